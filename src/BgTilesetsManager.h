@@ -1,0 +1,4 @@
+// The 41 tileset pictures of a Questlet.
+#pragma once
+
+class BgTilesetsManager {};

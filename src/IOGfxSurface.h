@@ -1,0 +1,7 @@
+// A picture that the engine draws on and blits.
+#pragma once
+
+class IOGfxSurface {
+ public:
+  virtual ~IOGfxSurface() = default;
+};

@@ -1,0 +1,4 @@
+// Placeholder bodies until the module lands.
+#include "hardness_tiles.h"
+
+void load_hard() {}

@@ -1,0 +1,84 @@
+// Owns the program's contact with the file system and desktop: file tests,
+// little-endian field readers and writers, the case-insensitive path lookup,
+// the one atomic file writer, and the folder dialog and message box layers.
+// Never decides where data lives (that is the path module's job).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+// 1 when `name` is a file that can be opened for reading (directories are not).
+int exist(const char* name);
+bool is_directory(const char* name);
+// `filename` cut at its last "/" or "\"; a copy of the whole name without one.
+std::string pdirname(std::string_view filename);
+
+// Little-endian fields. A field cut by the end of the file reads as 0 and
+// leaves the stream's end-of-file flag set, so loaders can detect truncation.
+int32_t read_lsb_int(FILE* f);
+uint32_t read_lsb_uint(FILE* f);
+int16_t read_lsb_short(FILE* f);
+void write_lsb_int(int32_t value, FILE* f);
+void write_lsb_uint(uint32_t value, FILE* f);
+void write_lsb_short(int16_t value, FILE* f);
+
+// Field readers over a buffer already in memory; out of range reads 0.
+int32_t lsb_int_at(std::span<const uint8_t> bytes, std::size_t offset);
+uint32_t lsb_uint_at(std::span<const uint8_t> bytes, std::size_t offset);
+int16_t lsb_short_at(std::span<const uint8_t> bytes, std::size_t offset);
+
+// Confines a relative file name given by data or scripts: refuses absolute
+// names, ".." components and embedded NULs (nullopt), turns "\" into "/" and
+// collapses empty and "." components.
+std::optional<std::string> io_confine_relative(std::string_view file);
+
+// Resolves `dir` + `file` on a case-sensitive file system: each component of
+// `file` matches exactly, else case-insensitively (first in byte order);
+// unmatched components keep their spelling. `file` must be confined already.
+std::string ciconvert(std::string_view dir, std::string_view file);
+// Forgets cached listings of the directory holding `path` (after a write).
+void ciconvert_invalidate(std::string_view path);
+
+// Atomic replacement of a file: writes into a temp file beside the target and
+// renames it over the target only when everything was written and synced.
+// On any failure the temp is removed and the old file stays as it was.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile();  // an uncommitted file is discarded
+
+  // Opens the temp file; with `start_from_copy` it begins as a copy of the
+  // current target (for in-place rewrites). Null on failure (errno set).
+  FILE* open(const std::string& target, bool start_from_copy = false);
+  FILE* stream() const { return file_; }
+  // Flushes, checks, syncs and renames; false when anything failed.
+  bool commit();
+  void discard();
+
+ private:
+  std::string target_;
+  std::string temp_;
+  FILE* file_ = nullptr;
+};
+
+// Writes `data` to `target` atomically; false (old file intact) on failure.
+bool io_write_file_atomic(const std::string& target, std::span<const uint8_t> data);
+
+// Test hook: when set and it returns true for a target, the commit fails.
+void io_set_write_failure_hook(std::function<bool(const std::string& target)> hook);
+
+// Folder dialog: spawns zenity, else kdialog, with an argv array (never a shell).
+// nullopt when cancelled or when no dialog tool exists.
+std::optional<std::string> io_pick_folder(const std::string& title);
+// Test hook replacing the dialog tools; reset with an empty function.
+void io_set_folder_dialog_hook(std::function<std::optional<std::string>(const std::string& title)> hook);
+
+// Creates `dir` and its missing parents; true when it is a directory afterwards.
+bool io_make_directories(const std::string& dir);

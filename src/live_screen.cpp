@@ -1,0 +1,4 @@
+// Placeholder bodies until the module lands.
+#include "live_screen.h"
+
+void live_screen_init() {}

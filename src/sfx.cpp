@@ -1,0 +1,5 @@
+// Placeholder bodies until the module lands.
+#include "sfx.h"
+
+void sfx_init() {}
+void sfx_quit() {}

@@ -1,0 +1,4 @@
+// Placeholder bodies until the module lands.
+#include "update_frame.h"
+
+void updateFrame() {}

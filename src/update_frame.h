@@ -1,0 +1,4 @@
+// Placeholder module: declares what start-up and shutdown call.
+#pragma once
+
+void updateFrame();

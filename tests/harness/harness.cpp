@@ -1,0 +1,130 @@
+// Test harness helpers shared by every test and benchmark binary.
+#include "harness.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "AppAmbrel.h"
+#include "io_util.h"
+
+// Tests and benchmarks run with the small sprite capacity.
+extern const int MAX_LIVE_SPRITES = 300;
+
+namespace harness {
+
+TempDir::TempDir() {
+  std::string pattern = (fs::temp_directory_path() / "quoddle-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+void write_file(const fs::path& file, std::string_view contents) {
+  if (file.has_parent_path()) fs::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream contents;
+  contents << in.rdbuf();
+  return contents.str();
+}
+
+fs::path make_data_root(const fs::path& root) {
+  fs::create_directories(root / "plux" / "graphics");
+  fs::create_directories(root / "plux" / "tiles");
+  return root / "plux";
+}
+
+namespace {
+std::mutex capture_mutex;
+std::vector<LogCapture::Entry> captured;
+
+void capture_output(void*, int category, SDL_LogPriority priority, const char* message) {
+  std::lock_guard lock(capture_mutex);
+  captured.push_back({category, priority, message});
+}
+}  // namespace
+
+LogCapture::LogCapture(SDL_LogPriority priority) {
+  SDL_LogGetOutputFunction(&saved_function_, &saved_userdata_);
+  clear();
+  SDL_LogSetOutputFunction(capture_output, nullptr);
+  SDL_LogSetAllPriority(priority);
+}
+
+LogCapture::~LogCapture() { SDL_LogSetOutputFunction(saved_function_, saved_userdata_); }
+
+std::vector<LogCapture::Entry> LogCapture::entries() const {
+  std::lock_guard lock(capture_mutex);
+  return captured;
+}
+
+bool LogCapture::contains(std::string_view text) const {
+  std::lock_guard lock(capture_mutex);
+  for (const Entry& entry : captured)
+    if (entry.message.find(text) != std::string::npos) return true;
+  return false;
+}
+
+std::string LogCapture::text() const {
+  std::lock_guard lock(capture_mutex);
+  std::string all;
+  for (const Entry& entry : captured) all += entry.message + "\n";
+  return all;
+}
+
+void LogCapture::clear() {
+  std::lock_guard lock(capture_mutex);
+  captured.clear();
+}
+
+FolderDialogAnswer::FolderDialogAnswer(std::optional<std::string> answer) {
+  io_set_folder_dialog_hook([this, answer](const std::string& title) {
+    titles_.push_back(title);
+    return answer;
+  });
+}
+
+FolderDialogAnswer::~FolderDialogAnswer() { io_set_folder_dialog_hook({}); }
+
+void run_frames(App& app, int count) {
+  app_set_frame_wait(false);
+  for (int i = 0; i < count; i++) app.one_iter();
+  app_set_frame_wait(true);
+}
+
+namespace {
+std::vector<std::function<void()>>& resets() {
+  static std::vector<std::function<void()>> registry;
+  return registry;
+}
+}  // namespace
+
+void register_reset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+
+void run_resets() {
+  for (auto& reset : resets()) reset();
+}
+
+const fs::path& sandbox_home() {
+  static const fs::path home = [] {
+    const char* value = std::getenv("HOME");
+    return fs::path(value != nullptr ? value : "");
+  }();
+  return home;
+}
+
+}  // namespace harness
