@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // 1 when `name` is a file that can be opened for reading (directories are not).
 int exist(const char* name);
@@ -73,6 +74,15 @@ bool io_write_file_atomic(const std::string& target, std::span<const uint8_t> da
 
 // Test hook: when set and it returns true for a target, the commit fails.
 void io_set_write_failure_hook(std::function<bool(const std::string& target)> hook);
+
+// Runs a desktop helper program from an argv array (never a shell), its
+// stdin from /dev/null, and collects its whole standard output. nullopt when
+// it could not be started (not installed).
+struct IoToolResult {
+  int exit_status = -1;  // -1 when it did not exit normally
+  std::string output;
+};
+std::optional<IoToolResult> io_run_tool(const std::vector<std::string>& argv);
 
 // Folder dialog: spawns zenity, else kdialog, with an argv array (never a shell).
 // nullopt when cancelled or when no dialog tool exists.

@@ -1,0 +1,416 @@
+// The program's contact with the file system and the desktop: file tests,
+// little-endian fields, the case-insensitive path lookup with its listing
+// cache, the atomic writer and the folder dialog. Never decides where data
+// lives and never runs anything through a shell.
+#include "io_util.h"
+
+#include <SDL.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+extern char** environ;
+
+int exist(const char* name) {
+  if (name == nullptr || is_directory(name)) return 0;
+  FILE* f = std::fopen(name, "rb");
+  if (f == nullptr) return 0;
+  std::fclose(f);
+  return 1;
+}
+
+bool is_directory(const char* name) {
+  if (name == nullptr) return false;
+  struct stat st;
+  return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string pdirname(std::string_view filename) {
+  std::size_t cut = filename.find_last_of("/\\");
+  if (cut == std::string_view::npos) return std::string(filename);
+  return std::string(filename.substr(0, cut));
+}
+
+// --- Little-endian fields ---------------------------------------------------
+
+// Reads `count` bytes or none: a field cut by the end of the file reads as 0
+// (the stream's end-of-file flag is then set by fread).
+static uint32_t read_lsb(FILE* f, int count) {
+  uint8_t bytes[4] = {0, 0, 0, 0};
+  if (std::fread(bytes, 1, static_cast<std::size_t>(count), f) != static_cast<std::size_t>(count)) return 0;
+  uint32_t value = 0;
+  for (int i = count - 1; i >= 0; i--) value = (value << 8) | bytes[i];
+  return value;
+}
+
+static void write_lsb(uint32_t value, int count, FILE* f) {
+  uint8_t bytes[4];
+  for (int i = 0; i < count; i++) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+  std::fwrite(bytes, 1, static_cast<std::size_t>(count), f);
+}
+
+int32_t read_lsb_int(FILE* f) { return static_cast<int32_t>(read_lsb(f, 4)); }
+uint32_t read_lsb_uint(FILE* f) { return read_lsb(f, 4); }
+int16_t read_lsb_short(FILE* f) { return static_cast<int16_t>(read_lsb(f, 2)); }
+void write_lsb_int(int32_t value, FILE* f) { write_lsb(static_cast<uint32_t>(value), 4, f); }
+void write_lsb_uint(uint32_t value, FILE* f) { write_lsb(value, 4, f); }
+void write_lsb_short(int16_t value, FILE* f) { write_lsb(static_cast<uint16_t>(value), 2, f); }
+
+static uint32_t lsb_at(std::span<const uint8_t> bytes, std::size_t offset, std::size_t count) {
+  if (offset > bytes.size() || bytes.size() - offset < count) return 0;
+  uint32_t value = 0;
+  for (std::size_t i = count; i-- > 0;) value = (value << 8) | bytes[offset + i];
+  return value;
+}
+
+int32_t lsb_int_at(std::span<const uint8_t> bytes, std::size_t offset) {
+  return static_cast<int32_t>(lsb_at(bytes, offset, 4));
+}
+uint32_t lsb_uint_at(std::span<const uint8_t> bytes, std::size_t offset) { return lsb_at(bytes, offset, 4); }
+int16_t lsb_short_at(std::span<const uint8_t> bytes, std::size_t offset) {
+  return static_cast<int16_t>(lsb_at(bytes, offset, 2));
+}
+
+// --- Confinement and case-insensitive lookup ---------------------------------
+
+std::optional<std::string> io_confine_relative(std::string_view file) {
+  if (file.find('\0') != std::string_view::npos) return std::nullopt;
+  std::string name(file);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (!name.empty() && name[0] == '/') return std::nullopt;
+  std::string confined;
+  std::size_t pos = 0;
+  while (pos <= name.size()) {
+    std::size_t end = name.find('/', pos);
+    if (end == std::string::npos) end = name.size();
+    std::string_view component(name.data() + pos, end - pos);
+    if (component == "..") return std::nullopt;
+    if (!component.empty() && component != ".") {
+      if (!confined.empty()) confined += '/';
+      confined += component;
+    }
+    pos = end + 1;
+  }
+  return confined;
+}
+
+namespace {
+
+std::string fold_case(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return folded;
+}
+
+// One directory's entries by folded name; the first spelling in byte order
+// wins when several fold alike.
+struct Listing {
+  timespec mtime{};
+  ino_t inode = 0;
+  // Directory timestamps are coarse: a listing taken within the same tick as
+  // the last change may miss a later entry, so a miss re-reads it.
+  bool settled = false;
+  std::unordered_map<std::string, std::string> by_folded;
+};
+
+std::mutex cache_mutex;
+std::unordered_map<std::string, Listing> cache;
+
+bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool read_listing(const std::string& dir, const struct stat& st, Listing& listing) {
+  DIR* handle = opendir(dir.c_str());
+  if (handle == nullptr) return false;
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(handle)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  closedir(handle);
+  std::sort(names.begin(), names.end());
+  listing.by_folded.clear();
+  for (std::string& name : names) listing.by_folded.try_emplace(fold_case(name), std::move(name));
+  listing.mtime = st.st_mtim;
+  listing.inode = st.st_ino;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  listing.settled = now.tv_sec > st.st_mtim.tv_sec + 1;
+  return true;
+}
+
+// The on-disk spelling of `component` inside `dir`, or nullopt. Caller holds
+// the cache mutex.
+std::optional<std::string> match_in(const std::string& dir, std::string_view component) {
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  auto [it, fresh] = cache.try_emplace(dir);
+  Listing& listing = it->second;
+  bool reread = fresh || !same_time(listing.mtime, st.st_mtim) || listing.inode != st.st_ino;
+  if (reread && !read_listing(dir, st, listing)) {
+    cache.erase(it);
+    return std::nullopt;
+  }
+  std::string folded = fold_case(component);
+  auto found = listing.by_folded.find(folded);
+  if (found == listing.by_folded.end() && !reread && !listing.settled) {
+    if (!read_listing(dir, st, listing)) {
+      cache.erase(it);
+      return std::nullopt;
+    }
+    found = listing.by_folded.find(folded);
+  }
+  if (found == listing.by_folded.end()) return std::nullopt;
+  return found->second;
+}
+
+std::string cache_key(std::string_view dir) {
+  std::string key(dir);
+  while (key.size() > 1 && key.back() == '/') key.pop_back();
+  return key.empty() ? "." : key;
+}
+
+}  // namespace
+
+std::string ciconvert(std::string_view dir, std::string_view file) {
+  std::string path(dir);
+  std::size_t pos = 0;
+  bool resolving = true;
+  while (pos < file.size()) {
+    std::size_t end = file.find('/', pos);
+    if (end == std::string_view::npos) end = file.size();
+    std::string_view component = file.substr(pos, end - pos);
+    pos = end + 1;
+    if (component.empty()) continue;
+    std::string parent = cache_key(path);
+    if (!path.empty() && path.back() != '/') path += '/';
+    std::size_t component_start = path.size();
+    path += component;
+    if (!resolving) continue;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0) continue;  // the exact spelling exists
+    std::lock_guard lock(cache_mutex);
+    std::optional<std::string> spelling = match_in(parent, component);
+    if (spelling) {
+      path.replace(component_start, std::string::npos, *spelling);
+    } else {
+      // Nothing below a missing component can exist: keep the rest as named
+      // so writers create it that way.
+      resolving = false;
+    }
+  }
+  return path;
+}
+
+void ciconvert_invalidate(std::string_view path) {
+  std::string key = cache_key(pdirname(path));
+  if (path.find_first_of("/\\") == std::string_view::npos) key = ".";
+  std::lock_guard lock(cache_mutex);
+  cache.erase(key);
+}
+
+// --- Atomic writer ------------------------------------------------------------
+
+static std::mutex hook_mutex;
+static std::function<bool(const std::string&)> write_failure_hook;
+
+void io_set_write_failure_hook(std::function<bool(const std::string& target)> hook) {
+  std::lock_guard lock(hook_mutex);
+  write_failure_hook = std::move(hook);
+}
+
+static bool injected_failure(const std::string& target) {
+  std::lock_guard lock(hook_mutex);
+  return write_failure_hook && write_failure_hook(target);
+}
+
+// Copies the whole of `from` into `to`; false on any read or write error.
+static bool copy_stream(FILE* from, FILE* to) {
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, from)) > 0)
+    if (std::fwrite(buffer, 1, got, to) != got) return false;
+  return !std::ferror(from);
+}
+
+AtomicFile::~AtomicFile() { discard(); }
+
+FILE* AtomicFile::open(const std::string& target, bool start_from_copy) {
+  discard();
+  std::string temp = target + ".tmp-XXXXXX";
+  int fd = mkstemp(temp.data());  // O_EXCL: never reuses someone else's file
+  if (fd < 0) return nullptr;
+  // The new file keeps the old one's permissions, else the usual ones.
+  struct stat st;
+  mode_t mode;
+  if (stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    mode = 0666 & ~mask;
+  }
+  fchmod(fd, mode);
+  FILE* file = fdopen(fd, "w+b");
+  if (file == nullptr) {
+    int saved = errno;
+    close(fd);
+    unlink(temp.c_str());
+    errno = saved;
+    return nullptr;
+  }
+  if (start_from_copy) {
+    FILE* old = std::fopen(target.c_str(), "rb");
+    bool copied = old != nullptr && copy_stream(old, file);
+    int saved = errno;
+    if (old != nullptr) std::fclose(old);
+    if (!copied || std::fflush(file) != 0) {
+      std::fclose(file);
+      unlink(temp.c_str());
+      errno = saved;
+      return nullptr;
+    }
+    std::rewind(file);
+  }
+  target_ = target;
+  temp_ = temp;
+  file_ = file;
+  return file_;
+}
+
+bool AtomicFile::commit() {
+  if (file_ == nullptr) return false;
+  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
+  int saved = errno;
+  if (injected_failure(target_)) {
+    ok = false;
+    saved = EIO;
+  }
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  if (ok) ok = rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    if (saved == 0) saved = errno;
+    unlink(temp_.c_str());
+  }
+  ciconvert_invalidate(target_);
+  target_.clear();
+  temp_.clear();
+  errno = ok ? 0 : saved;
+  return ok;
+}
+
+void AtomicFile::discard() {
+  if (file_ == nullptr) return;
+  int saved = errno;
+  std::fclose(file_);
+  unlink(temp_.c_str());
+  file_ = nullptr;
+  target_.clear();
+  temp_.clear();
+  errno = saved;
+}
+
+bool io_write_file_atomic(const std::string& target, std::span<const uint8_t> data) {
+  AtomicFile out;
+  FILE* f = out.open(target);
+  if (f == nullptr) return false;
+  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), f) != data.size()) return false;
+  return out.commit();
+}
+
+bool io_make_directories(const std::string& dir) {
+  if (dir.empty()) return false;
+  if (is_directory(dir.c_str())) return true;
+  std::size_t pos = 0;
+  while (pos != std::string::npos) {
+    pos = dir.find('/', pos + 1);
+    std::string prefix = dir.substr(0, pos);
+    if (prefix.empty() || is_directory(prefix.c_str())) continue;
+    if (mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    ciconvert_invalidate(prefix);
+  }
+  return is_directory(dir.c_str());
+}
+
+// --- Child processes and the folder dialog -------------------------------------
+
+std::optional<IoToolResult> io_run_tool(const std::vector<std::string>& argv) {
+  if (argv.empty()) return std::nullopt;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return std::nullopt;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (error != 0) {
+    close(fds[0]);
+    return std::nullopt;
+  }
+  // The whole output is read before waiting, so a chatty child never blocks
+  // on a full pipe while we wait for it.
+  IoToolResult result;
+  char buffer[4096];
+  for (;;) {
+    ssize_t got = read(fds[0], buffer, sizeof buffer);
+    if (got > 0) {
+      result.output.append(buffer, static_cast<std::size_t>(got));
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return std::nullopt;
+  result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+static std::mutex dialog_mutex;
+static std::function<std::optional<std::string>(const std::string&)> folder_dialog_hook;
+
+void io_set_folder_dialog_hook(std::function<std::optional<std::string>(const std::string& title)> hook) {
+  std::lock_guard lock(dialog_mutex);
+  folder_dialog_hook = std::move(hook);
+}
+
+std::optional<std::string> io_pick_folder(const std::string& title) {
+  {
+    std::lock_guard lock(dialog_mutex);
+    if (folder_dialog_hook) return folder_dialog_hook(title);
+  }
+  const std::vector<std::vector<std::string>> tools = {
+      {"zenity", "--file-selection", "--directory", "--title=" + title},
+      {"kdialog", "--getexistingdirectory", "--title", title},
+  };
+  for (const auto& argv : tools) {
+    std::optional<IoToolResult> ran = io_run_tool(argv);
+    if (!ran) continue;
+    std::string chosen = ran->output.substr(0, ran->output.find('\n'));
+    if (ran->exit_status != 0 || chosen.empty()) return std::nullopt;
+    return chosen;
+  }
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No folder dialog available (neither zenity nor kdialog was found)");
+  return std::nullopt;
+}
