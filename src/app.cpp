@@ -3,25 +3,34 @@
 // the derived class's init(), input() and logic().
 #include "app.h"
 
+#include <getopt.h>
 #include <libintl.h>
 #include <unistd.h>
 
+#include <SimpleIni.h>
+
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
+#include <span>
 #include <thread>
 
 #include <spdlog/spdlog.h>
 
 #include "QuestLet.h"
+#include "debug.h"
 #include "debug_imgui.h"
 #include "gfx.h"
 #include "hardness_tiles.h"
 #include "i18n.h"
 #include "input.h"
+#include "io_util.h"
 #include "live_screen.h"
 #include "log.h"
 #include "paths.h"
@@ -31,6 +40,22 @@
 int sound_on = 1;
 int joystick = 1;
 int truecolor = 0;
+
+static const char* const DEFAULT_DEBUG_FONT = "Roboto-Medium.ttf";
+static const char* const DEFAULT_DISPLAY_FONT = "LiberationSans-Regular.ttf";
+static constexpr int DEFAULT_WINDOW_W = 640;
+static constexpr int DEFAULT_WINDOW_H = 480;
+static constexpr int DEFAULT_DEBUG_FONTSIZE = 14;
+static constexpr int DEFAULT_SAMPLERATE = 44100;
+static constexpr int DEFAULT_MIDIPLAYER = 0;
+
+char debugfon[CONFIG_FONT_NAME_SIZE] = "Roboto-Medium.ttf";
+char dispfon[CONFIG_FONT_NAME_SIZE] = "LiberationSans-Regular.ttf";
+int window_w = DEFAULT_WINDOW_W;
+int window_h = DEFAULT_WINDOW_H;
+int debug_fontsize = DEFAULT_DEBUG_FONTSIZE;
+int audio_samplerate = DEFAULT_SAMPLERATE;
+int midiplayer = DEFAULT_MIDIPLAYER;
 
 static const char* const PROGRAM_LOCALEDIR = "ambrel/locale";
 
@@ -62,6 +87,9 @@ App::App() {
 }
 
 App::~App() {
+  // A start-up that failed before the settings were read holds only defaults:
+  // writing them would reset the user's file.
+  if (settings_loaded) debug_save_settings();
   pluxini_quit();
   sfx_quit();
   input_quit();
@@ -76,7 +104,7 @@ App::~App() {
 
 void app_show_startup_error() {
   std::string text = log_getLastLog();
-  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, APP_TITLE, text.c_str(), nullptr) < 0)
+  if (io_show_simple_message_box(SDL_MESSAGEBOX_ERROR, APP_TITLE, text.c_str()) < 0)
     std::fprintf(stderr, "%s: %s\n", APP_TITLE, text.c_str());
 }
 
@@ -176,14 +204,286 @@ void App::one_iter() {
   logic();
 }
 
+// Long option with no short form.
+static constexpr int OPTION_NOMOVIE = 256;
+
+static const char* const SHORT_OPTIONS = "dr:c:g:hijsvw7tS";
+static const option LONG_OPTIONS[] = {
+    {"debug", no_argument, nullptr, 'd'},
+    {"refdir", required_argument, nullptr, 'r'},
+    {"conf", required_argument, nullptr, 'c'},
+    // The name the usage text offers; "conf" is no prefix of it.
+    {"config", required_argument, nullptr, 'c'},
+    {"game", required_argument, nullptr, 'g'},
+    {"help", no_argument, nullptr, 'h'},
+    {"noini", no_argument, nullptr, 'i'},
+    {"nojoy", no_argument, nullptr, 'j'},
+    {"nosound", no_argument, nullptr, 's'},
+    {"version", no_argument, nullptr, 'v'},
+    {"window", no_argument, nullptr, 'w'},
+    {"v1.07", no_argument, nullptr, '7'},
+    {"truecolor", no_argument, nullptr, 't'},
+    {"nomovie", no_argument, nullptr, OPTION_NOMOVIE},
+    {"software-rendering", no_argument, nullptr, 'S'},
+    {nullptr, 0, nullptr, 0},
+};
+
+// One launcher box: warning icon, no parent, buttons kept in their order.
+// The pressed button's id, or -1 when the box was closed or could not show.
+static int launcher_box(const char* title, const char* message, std::span<const SDL_MessageBoxButtonData> buttons) {
+  const SDL_MessageBoxData data = {SDL_MESSAGEBOX_WARNING | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                   nullptr,
+                                   title,
+                                   message,
+                                   static_cast<int>(buttons.size()),
+                                   buttons.data(),
+                                   nullptr};
+  int buttonid = -1;
+  if (io_show_message_box(data, &buttonid) < 0) return -1;
+  return buttonid;
+}
+
+// Asks for the display mode, or for a Questlet and then its display mode.
+// The folder picked, if any, becomes the game option.
+static void run_launcher(bool& windowed, std::optional<std::string>& game) {
+  static const SDL_MessageBoxButtonData first[] = {
+      {0, 0, "Full-screen"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Windowed"},
+      {0, 2, "Select a Questlet"},
+  };
+  int choice = launcher_box("Choose a display mode to run the main game, or select a Questlet to launch.",
+                            "Pick your Quoddle launch options", first);
+  if (choice == 1) windowed = true;
+  if (choice != 2) return;
+
+  if (std::optional<std::string> folder = io_pick_folder("Select your Questlet location")) game = *folder;
+  static const SDL_MessageBoxButtonData second[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0, "Windowed 24-bit"},
+      {0, 1, "Full-screen 24-bit"},
+      {0, 2, "Windowed 8-bit"},
+      {0, 3, "Full-screen 8-bit"},
+  };
+  switch (launcher_box("Select your display mode for this Questlet", "If in doubt, select 24-bit.", second)) {
+    case 0:
+      windowed = true;
+      truecolor = 1;
+      break;
+    case 1:
+      truecolor = 1;
+      break;
+    case 2:
+      windowed = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// A relative configuration file is looked for in the start directory first,
+// like the directory options.
+static std::string config_option_path(const std::string& conf) {
+  const std::string& start = paths_get_start_dir();
+  if (!conf.empty() && conf[0] != '/' && !start.empty()) {
+    std::string from_start = br_build_path(start, conf);
+    if (exist(from_start.c_str())) return from_start;
+  }
+  return conf;
+}
+
+// The whole int of a decimal text (leading blanks and trailing text allowed,
+// as the C library reads numbers); nullopt when there is no number or it
+// does not fit.
+static std::optional<int> parse_int(const char* text) {
+  errno = 0;
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (end == text || errno == ERANGE || value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// Window sizes, font size and sample rate must be positive numbers.
+static int config_positive(const CSimpleIniA& ini, const char* section, const char* key, int fallback) {
+  const char* text = ini.GetValue(section, key, nullptr);
+  if (text == nullptr) return fallback;
+  std::optional<int> value = parse_int(text);
+  if (value && *value > 0) return *value;
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "quodl.ini: [%s] %s = '%s' is not a positive number; using %d", section,
+              key, text, fallback);
+  return fallback;
+}
+
+static void config_font(const CSimpleIniA& ini, const char* key, const char* fallback,
+                        char (&target)[CONFIG_FONT_NAME_SIZE]) {
+  const char* name = ini.GetValue("fonts", key, fallback);
+  if (std::strlen(name) >= CONFIG_FONT_NAME_SIZE) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "quodl.ini: [fonts] %s is longer than %zu bytes; using '%s'", key,
+                CONFIG_FONT_NAME_SIZE - 1, fallback);
+    name = fallback;
+  }
+  std::snprintf(target, CONFIG_FONT_NAME_SIZE, "%s", name);
+}
+
+// "quodl.ini": the --conf file, else the package-data one. A missing default
+// file is normal; a named file that cannot be read is worth a warning.
+static void read_config(const std::optional<std::string>& conf) {
+  std::string path = conf ? config_option_path(*conf) : paths_pkgdatafile("quodl.ini");
+  CSimpleIniA ini;  // section and key names match without regard to case
+  if (path.empty() || is_directory(path.c_str()) || ini.LoadFile(path.c_str()) < 0) {
+    if (conf)
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Could not read the configuration file '%s'; using the defaults",
+                  path.c_str());
+    ini.Reset();
+  }
+  config_font(ini, "debugttf", DEFAULT_DEBUG_FONT, debugfon);
+  config_font(ini, "display", DEFAULT_DISPLAY_FONT, dispfon);
+  window_w = config_positive(ini, "display", "window_w", DEFAULT_WINDOW_W);
+  window_h = config_positive(ini, "display", "window_h", DEFAULT_WINDOW_H);
+  debug_fontsize = config_positive(ini, "fonts", "debug_pt_size", DEFAULT_DEBUG_FONTSIZE);
+  audio_samplerate = config_positive(ini, "audio", "samplerate", DEFAULT_SAMPLERATE);
+  const char* midi = ini.GetValue("audio", "midiplayer", nullptr);
+  midiplayer = midi == nullptr ? DEFAULT_MIDIPLAYER : parse_int(midi).value_or(0);
+}
+
+static const char* optional_c_str(const std::optional<std::string>& text) {
+  return text ? text->c_str() : nullptr;
+}
+
 bool App::check_arg(int argc, char** argv) {
-  (void)argc;
-  if (!paths_init(argv[0], nullptr, nullptr)) {
+  joystick = 1;
+  optind = 0;  // glibc: a full reset, so check_arg may run more than once
+  int debug_count = 0;
+  bool launcher_allowed = true;
+  std::optional<std::string> refdir;
+  std::optional<std::string> game;
+  std::optional<std::string> conf;
+
+  int option;
+  while ((option = getopt_long_only(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr)) != -1) {
+    switch (option) {
+      case 'd':
+        debug_count++;
+        launcher_allowed = false;
+        break;
+      case 'r':
+        refdir = optarg;
+        break;
+      case 'c':
+        conf = optarg;
+        break;
+      case 'g':
+        game = optarg;
+        launcher_allowed = false;
+        break;
+      case 'h':
+        print_help(argc, argv);
+      case 'i':
+        g_b_no_write_ini = 1;
+        break;
+      case 'j':
+        joystick = 0;
+        launcher_allowed = false;
+        break;
+      case 's':
+        sound_on = 0;
+        launcher_allowed = false;
+        break;
+      case 'v':
+        print_version();
+      case 'w':
+        windowed = true;
+        launcher_allowed = false;
+        break;
+      case '7':
+        opt_version = 107;
+        break;
+      case 't':
+        truecolor = 1;
+        launcher_allowed = false;
+        break;
+      case 'S':
+        pluxgl = false;
+        launcher_allowed = false;
+        break;
+      case OPTION_NOMOVIE:
+        std::fputs(gettext("Note: -nomovie is accepted for compatibility, but has no effect.\n"), stdout);
+        break;
+      default:  // the parser has already printed its warning
+        return false;
+    }
+  }
+  if (optind < argc) {
+    std::fputs("Invalid additional argument: ", stderr);
+    for (int i = optind; i < argc; i++) std::fprintf(stderr, "%s ", argv[i]);
+    std::fputs(" (did you forget '--game'?)\n", stdout);
+    return false;
+  }
+
+  log_init();
+  if (launcher_allowed) run_launcher(windowed, game);
+
+  if (!paths_init(argv[0], optional_c_str(refdir), optional_c_str(game))) {
     app_show_startup_error();
     return false;
   }
+  read_config(conf);
+
+  SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
+  if (debug_count > 0) {
+    log_set_output_file(paths_questletfile("DEBUG.TXT").c_str());
+    log_debug_on(debug_count);
+  }
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Game directory is '%s'.", paths_getquestletdir());
+
+  debug_load_settings();
+  settings_loaded = true;
   return true;
 }
 
-void App::print_help(int, char**) { std::exit(0); }
-void App::print_version() { std::exit(0); }
+// Prints a translated line whose one "%s" stands for `value`; the translation
+// is never used as a format string.
+static void print_line_with(const char* translated, const char* value) {
+  std::string line = translated;
+  std::size_t slot = line.find("%s");
+  if (slot != std::string::npos) line.replace(slot, 2, value);
+  std::fputs(line.c_str(), stdout);
+}
+
+void App::print_help(int, char** argv) {
+  print_line_with(gettext("Usage: %s [OPTIONS]...\n"), argv[0]);
+  std::printf("%s\n", description.c_str());
+  for (const char* line : {
+           "\n",
+           "  -h, --help            Display this help screen\n",
+           "  -v, --version         Display the version\n",
+           "\n",
+           "  -g, --game <dir>      Specify a QuestLet directory\n",
+           "  -r, --refdir <dir>    Specify base directory for plux/graphics, Questlets, etc.\n",
+           "\n",
+           "  -d, --debug           Explain what is being done\n",
+           "  -i, --noini           Do not attempt to write pluxtamberly.ini\n",
+           "  -j, --nojoy           Do not attempt to use joystick\n",
+           "  -s, --nosound         Do not play sound\n",
+           "  -t, --truecolor       Allow more colours (for recent Questlet graphics)\n",
+           "  -w, --window          Use windowed mode instead of screen mode\n",
+           "  -7, --v1.07           Enable v1.07 compatibility mode\n",
+           "  -S, --software-rendering  Do use OpenGL\n",
+           "  -c, --config <quodl.ini>  Specify a config file\n",
+           "\n",
+       })
+    std::fputs(gettext(line), stdout);
+  print_line_with(gettext("Report bugs to %s.\n"), QUODDLE_BUG_ADDRESS);
+  std::fflush(stdout);
+  std::exit(0);
+}
+
+void App::print_version() {
+  std::printf("%s %s\n", APP_NAME, APP_VERSION);
+  std::fputs(
+      "Copyright (C) 2026 the Quoddle developers\n"
+      "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>\n"
+      "This is free software: you are free to change and redistribute it.\n"
+      "There is NO WARRANTY, to the extent permitted by law.\n",
+      stdout);
+  std::fflush(stdout);
+  std::exit(0);
+}

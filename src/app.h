@@ -4,12 +4,24 @@
 #pragma once
 
 #include <SDL.h>
+
+#include <cstddef>
 #include <string>
 
 // Program-wide flags set by the command line and the launcher.
 extern int sound_on;
 extern int joystick;
 extern int truecolor;
+
+// Values read from "quodl.ini" by check_arg; until then the built-in defaults.
+inline constexpr std::size_t CONFIG_FONT_NAME_SIZE = 200;  // up to 199 bytes and the NUL
+extern char debugfon[CONFIG_FONT_NAME_SIZE];
+extern char dispfon[CONFIG_FONT_NAME_SIZE];
+extern int window_w;
+extern int window_h;
+extern int debug_fontsize;
+extern int audio_samplerate;
+extern int midiplayer;
 
 // Live-sprite capacity; each executable defines it (300 or 3000), tests their own.
 extern const int MAX_LIVE_SPRITES;

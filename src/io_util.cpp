@@ -414,3 +414,27 @@ std::optional<std::string> io_pick_folder(const std::string& title) {
   SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No folder dialog available (neither zenity nor kdialog was found)");
   return std::nullopt;
 }
+
+static std::function<int(const SDL_MessageBoxData&, int*)> message_box_hook;
+
+void io_set_message_box_hook(std::function<int(const SDL_MessageBoxData& data, int* buttonid)> hook) {
+  std::lock_guard lock(dialog_mutex);
+  message_box_hook = std::move(hook);
+}
+
+int io_show_message_box(const SDL_MessageBoxData& data, int* buttonid) {
+  {
+    std::lock_guard lock(dialog_mutex);
+    if (message_box_hook) return message_box_hook(data, buttonid);
+  }
+  return SDL_ShowMessageBox(&data, buttonid);
+}
+
+int io_show_simple_message_box(Uint32 flags, const char* title, const char* message) {
+  // The button SDL_ShowSimpleMessageBox itself offers.
+  const SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                                       0, "OK"};
+  const SDL_MessageBoxData data = {flags, nullptr, title, message, 1, &ok, nullptr};
+  int buttonid = -1;
+  return io_show_message_box(data, &buttonid);
+}

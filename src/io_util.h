@@ -4,6 +4,8 @@
 // Never decides where data lives (that is the path module's job).
 #pragma once
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -89,6 +91,16 @@ std::optional<IoToolResult> io_run_tool(const std::vector<std::string>& argv);
 std::optional<std::string> io_pick_folder(const std::string& title);
 // Test hook replacing the dialog tools; reset with an empty function.
 void io_set_folder_dialog_hook(std::function<std::optional<std::string>(const std::string& title)> hook);
+
+// Message boxes: every box of the program goes through here, so tests answer
+// them and headless runs never block. SDL's result: 0 with the pressed
+// button's id in *buttonid (-1 when the box was closed), negative when no box
+// could be shown.
+int io_show_message_box(const SDL_MessageBoxData& data, int* buttonid);
+// The one-button form (SDL_ShowSimpleMessageBox), through the same hook.
+int io_show_simple_message_box(Uint32 flags, const char* title, const char* message);
+// Test hook replacing SDL's boxes; reset with an empty function.
+void io_set_message_box_hook(std::function<int(const SDL_MessageBoxData& data, int* buttonid)> hook);
 
 // Creates `dir` and its missing parents; true when it is a directory afterwards.
 bool io_make_directories(const std::string& dir);

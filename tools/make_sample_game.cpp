@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "sample_settings.h"
 #include "sample_writers.h"
 
 extern const int MAX_LIVE_SPRITES = 300;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::path root = argv[1];
     sample::write_game_tree(root / "plux");
+    sample::write_default_settings(argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_sample_game: %s\n", e.what());
     return 1;
