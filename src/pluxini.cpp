@@ -1,6 +1,299 @@
-// Placeholder bodies until the module lands.
+// Owns the reading of "plux.ini" and of single definition lines, the queue of
+// frame corrections and the lazy loading of declared sequences. Never touches
+// pictures itself. Every number from a line is checked here, where it
+// enters: a line naming a sequence or frame outside the tables is ignored.
 #include "pluxini.h"
 
-void pluxini_init(int) {}
-void pluxini_quit() {}
-void load_batch(bool) {}
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bgm.h"
+#include "gfx_sprites.h"
+#include "paths.h"
+#include "scripting.h"
+#include "str_util.h"
+
+struct idata {
+  idata_type type;
+  int seq;
+  int frame;
+  int xoffset;
+  int yoffset;
+  rect hardbox;
+};
+
+static std::vector<idata> id;
+static int nb_idata = 0;
+
+// Lines are read as the original reader did: 255 bytes at a time, so a longer
+// line goes on as a further line.
+static constexpr int LINE_BUFFER = 255;
+static constexpr int LINE_WORDS = 10;
+static constexpr int LOOP_MARKER = -1;
+
+// The words of one line, split at every single space (two spaces make an
+// empty word); each word is NUL-terminated and has its CR and LF removed.
+class definition_line {
+ public:
+  explicit definition_line(std::string_view line) {
+    text_.reserve(line.size() + LINE_WORDS);
+    std::array<std::pair<std::size_t, std::size_t>, LINE_WORDS> bounds{};
+    int count = 0;
+    for (char c : line) {
+      if (c == ' ') {
+        bounds[count].second = text_.size();
+        text_.push_back('\0');
+        if (++count == LINE_WORDS) break;
+        bounds[count].first = text_.size();
+      } else if (c != '\r' && c != '\n') {
+        text_.push_back(c);
+      }
+    }
+    if (count < LINE_WORDS) {
+      bounds[count].second = text_.size();
+      text_.push_back('\0');
+      count++;
+    }
+    for (int i = 0; i < count; i++)
+      words_[i] = std::string_view(text_.data() + bounds[i].first, bounds[i].second - bounds[i].first);
+  }
+
+  // Word `n` (1..10); missing words are empty.
+  std::string_view operator[](int n) const { return words_[n - 1]; }
+  // The C string of word `n`: the view ends at its terminator.
+  const char* c_str(int n) const { return words_[n - 1].data(); }
+  // Word `n` read with the C library's atol (no leading digits: 0).
+  long number(int n) const { return std::atol(c_str(n)); }
+  bool command_is(const char* keyword) const { return compare(words_[0], keyword); }
+
+ private:
+  std::string text_;
+  std::array<std::string_view, LINE_WORDS> words_{"", "", "", "", "", "", "", "", "", ""};
+};
+
+// What a LOAD_SEQUENCE line asks for: word 4 picks the flags, and only a delay
+// there comes with a hard box.
+struct sequence_line {
+  const char* prefix;
+  int seq_no;
+  int delay;
+  int xoffset;
+  int yoffset;
+  rect hardbox;
+  int flags;
+};
+
+static sequence_line read_sequence_line(const definition_line& w) {
+  sequence_line s{w.c_str(2), static_cast<int>(w.number(3)), 0, static_cast<int>(w.number(5)),
+                  static_cast<int>(w.number(6)), {}, 0};
+  if (compare(w[4], "BLACK")) {
+    s.flags = SPRITES_FLAG_BLACK_KEY | SPRITES_FLAG_INHERIT_OFFSETS;
+  } else if (compare(w[4], "LEFTALIGN")) {
+    s.flags = SPRITES_FLAG_ARCHIVE_NO_KEY;
+  } else if (!compare(w[4], "NOTANIM")) {
+    s.flags = SPRITES_FLAG_INHERIT_OFFSETS;
+    s.delay = static_cast<int>(w.number(4));
+    s.hardbox = {static_cast<int>(w.number(7)), static_cast<int>(w.number(8)), static_cast<int>(w.number(9)),
+                 static_cast<int>(w.number(10))};
+  }
+  return s;
+}
+
+static bool in_range(long value, long low, long high) { return value >= low && value <= high; }
+
+static bool correction_fits(idata_type type, long seq_no, long frame, long xoffset, long yoffset) {
+  if (!in_range(seq_no, 0, GFX_MAX_SEQUENCES - 1)) return false;
+  switch (type) {
+    case IDATA_SPRITE_INFO:
+      return in_range(frame, 0, GFX_FRAME_ENTRIES - 1);
+    case IDATA_FRAME_SPECIAL:
+    case IDATA_FRAME_DELAY:
+      return in_range(frame, 0, GFX_TIMED_ENTRIES - 1);
+    case IDATA_FRAME_FRAME:
+      return in_range(frame, 0, GFX_FRAME_ENTRIES - 1) &&
+             (xoffset == LOOP_MARKER ||
+              (in_range(xoffset, 0, GFX_MAX_SEQUENCES - 1) && in_range(yoffset, 0, GFX_FRAME_ENTRIES - 1)));
+    case IDATA_EMPTY:
+      break;
+  }
+  return false;
+}
+
+static void warn_ignored(std::string_view line) {
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌊 Ignoring a line naming a sequence or frame outside the tables: %.*s",
+              static_cast<int>(line.size()), line.data());
+}
+
+// The correction a SET_* line describes; type EMPTY for other lines.
+static idata read_correction(const definition_line& w) {
+  auto word = [&](int n) { return static_cast<int>(w.number(n)); };
+  if (w.command_is("SET_SPRITE_INFO"))
+    return {IDATA_SPRITE_INFO, word(2), word(3), word(4), word(5), {word(6), word(7), word(8), word(9)}};
+  if (w.command_is("SET_FRAME_SPECIAL")) return {IDATA_FRAME_SPECIAL, word(2), word(3), word(4), 0, {}};
+  if (w.command_is("SET_FRAME_DELAY")) return {IDATA_FRAME_DELAY, word(2), word(3), word(4), 0, {}};
+  if (w.command_is("SET_FRAME_FRAME")) return {IDATA_FRAME_FRAME, word(2), word(3), word(4), word(5), {}};
+  return {IDATA_EMPTY, 0, 0, 0, 0, {}};
+}
+
+// The numbers are checked again in full width, so a huge word cannot wrap
+// into the tables when narrowed.
+static bool correction_line_fits(const definition_line& w, idata_type type) {
+  return correction_fits(type, w.number(2), w.number(3), w.number(4), w.number(5));
+}
+
+static void apply_correction(const idata& d) {
+  sequence& s = seq[d.seq];
+  switch (d.type) {
+    case IDATA_SPRITE_INFO: {
+      int picture = s.frame[d.frame];
+      if (!picture_in_table(picture)) return;
+      k[picture].xoffset = d.xoffset;
+      k[picture].yoffset = d.yoffset;
+      k[picture].hardbox = d.hardbox;
+      return;
+    }
+    case IDATA_FRAME_SPECIAL:
+      s.special[d.frame] = static_cast<uint8_t>(d.xoffset);
+      return;
+    case IDATA_FRAME_DELAY:
+      s.delay[d.frame] = static_cast<int16_t>(d.xoffset);
+      return;
+    case IDATA_FRAME_FRAME:
+      s.frame[d.frame] = d.xoffset == LOOP_MARKER ? LOOP_MARKER : seq[d.xoffset].frame[d.yoffset];
+      return;
+    case IDATA_EMPTY:
+      return;
+  }
+}
+
+void pluxini_init(int nb_idata_param) {
+  nb_idata = nb_idata_param > 0 ? nb_idata_param : 0;
+  id.assign(static_cast<std::size_t>(nb_idata), idata{IDATA_EMPTY, 0, 0, 0, 0, {}});
+}
+
+void pluxini_quit() {
+  id.clear();
+  id.shrink_to_fit();
+  nb_idata = 0;
+}
+
+void make_idata(idata_type type, int seq_no, int frame, int xoffset, int yoffset, rect hardbox) {
+  if (!correction_fits(type, seq_no, frame, xoffset, yoffset)) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌊 Ignoring a correction of sequence %d frame %d outside the tables",
+                seq_no, frame);
+    return;
+  }
+  for (int i = 1; i < nb_idata; i++) {
+    if (id[i].type != IDATA_EMPTY) continue;
+    id[i] = {type, seq_no, frame, xoffset, yoffset, hardbox};
+    return;
+  }
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+               "🤕 Out of idata spots (max is %d), no more sprite corrections can be allowed.", nb_idata);
+}
+
+void program_idata() {
+  for (int i = 1; i < nb_idata && id[i].type != IDATA_EMPTY; i++) apply_correction(id[i]);
+}
+
+static void declare_sequence(const sequence_line& s, const char* line) {
+  seq_set_ini(s.seq_no, line);
+  seq[s.seq_no].is_active = 1;
+}
+
+static void load_sequence(const sequence_line& s) {
+  load_sprites(s.prefix, s.seq_no, s.delay, s.xoffset, s.yoffset, s.hardbox, s.flags);
+}
+
+// A LOAD_SEQUENCE line naming no sequence of the table; logged.
+static bool sequence_line_fits(const definition_line& w, std::string_view line) {
+  if (in_range(w.number(3), 1, GFX_MAX_SEQUENCES - 1)) return true;
+  warn_ignored(line);
+  return false;
+}
+
+void pre_figure_out(const char* line, bool playmidi) {
+  std::string_view text = line != nullptr ? line : "";
+  definition_line w(text);
+  if (w.command_is("playmidi")) {
+    if (playmidi) PlayMidi(w.c_str(2));
+  } else if (w.command_is("pluxlua_enable") || w.command_is("pluxlua_enabled")) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🌖 Switching on PluxLua from Plux.ini");
+    pluxlua_enabled = 1;
+  } else if (w.command_is("pluxc_off")) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "PluxC switched off in plux.ini");
+    pluxc_enabled = 0;
+  } else if (w.command_is("LOAD_SEQUENCE_NOW")) {
+    if (!sequence_line_fits(w, text)) return;
+    sequence_line s = read_sequence_line(w);
+    declare_sequence(s, line);
+    load_sequence(s);
+  } else if (w.command_is("LOAD_SEQUENCE")) {
+    if (!sequence_line_fits(w, text)) return;
+    declare_sequence(read_sequence_line(w), line);
+  } else if (idata d = read_correction(w); d.type != IDATA_EMPTY) {
+    if (!correction_line_fits(w, d.type)) return warn_ignored(text);
+    make_idata(d.type, d.seq, d.frame, d.xoffset, d.yoffset, d.hardbox);
+  }
+}
+
+void figure_out(const char* line) {
+  std::string_view text = line != nullptr ? line : "";
+  definition_line w(text);
+  if (w.command_is("LOAD_SEQUENCE_NOW") || w.command_is("LOAD_SEQUENCE")) {
+    if (!sequence_line_fits(w, text)) return;
+    sequence_line s = read_sequence_line(w);
+    declare_sequence(s, line);
+    load_sequence(s);
+    program_idata();
+    return;
+  }
+  idata d = read_correction(w);
+  if (d.type == IDATA_EMPTY) return;
+  if (!correction_line_fits(w, d.type)) return warn_ignored(text);
+  apply_correction(d);
+  if (d.type == IDATA_FRAME_SPECIAL)
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🌟 Set special.  %d %d %d", d.seq, d.frame, d.xoffset);
+  else if (d.type == IDATA_FRAME_DELAY)
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🐢 Set delay.  %d %d %d", d.seq, d.frame, d.xoffset);
+  else if (d.type == IDATA_FRAME_FRAME)
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🎞️ Set frame.  %d %d %d", d.seq, d.frame, d.xoffset);
+}
+
+void load_batch(bool playmidi) {
+  FILE* in = paths_questletfile_fopen("plux.ini", "rb");
+  if (in == nullptr) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "📚 Error opening plux.ini for reading.");
+  } else {
+    char line[LINE_BUFFER];
+    while (std::fgets(line, sizeof line, in) != nullptr) pre_figure_out(line, playmidi);
+    std::fclose(in);
+  }
+  program_idata();
+}
+
+void check_seq_status(int seq_no) {
+  if (seq_no <= 0) return;
+  if (seq_no >= GFX_MAX_SEQUENCES) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌈 Warning: check_seq_status: invalid sequence %d", seq_no);
+    return;
+  }
+  const sequence& s = seq[seq_no];
+  if (!s.is_active || s.ini == nullptr) return;
+  if (s.frame[1] != 0 && sprites_surface(s.frame[1]) != nullptr) return;
+  figure_out(s.ini);
+}
+
+void check_base(int base) {
+  for (int direction = 1; direction <= 9; direction++) {
+    int seq_no = base + direction;
+    if (sequence_in_table(seq_no) && seq[seq_no].is_active) check_seq_status(seq_no);
+  }
+}

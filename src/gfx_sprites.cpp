@@ -1,0 +1,344 @@
+// Owns the sequence table `seq`, the picture tables `k` and `GFX_k` and the
+// loader that fills them from numbered picture files or a "dir.ff" archive.
+// Never decides what to load or when and never draws. Every picture records
+// the sequence whose load made it, so a sequence frees exactly its own
+// pictures, whatever its frame entries name after corrections.
+#include "gfx_sprites.h"
+
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "ImageLoader.h"
+#include "app.h"
+#include "debug.h"
+#include "fastfile.h"
+#include "gfx.h"
+#include "io_util.h"
+#include "paths.h"
+
+std::array<sequence, GFX_MAX_SEQUENCES> seq;
+std::array<pic_info, GFX_MAX_PICTURES> k;
+std::array<GFX_pic_info, GFX_MAX_PICTURES> GFX_k;
+void (*gfx_sprites_loading_listener)() = nullptr;
+
+// The sequence whose load made each picture; 0 = none.
+static std::array<int16_t, GFX_MAX_PICTURES> picture_owner;
+
+static constexpr int LOOSE_FRAME_LIMIT = 69;
+static constexpr int ARCHIVE_FRAME_LIMIT = 50;
+static constexpr int ARCHIVE_HANDLES = 5;
+static constexpr int FREE_SEQ_SCAN = 69;
+static constexpr Uint8 ARCHIVE_INDEX_BLACK = 0;
+static constexpr Uint8 ARCHIVE_INDEX_WHITE = 255;
+static constexpr Uint8 ARCHIVE_NEAR_BLACK = 30;
+static constexpr Uint8 ARCHIVE_NEAR_WHITE = 249;
+
+struct load_request {
+  std::string_view prefix;
+  int seq_no;
+  int delay;
+  int xoffset;
+  int yoffset;
+  rect hardbox;
+  int flags;
+};
+
+void sprites_init() {
+  seq = {};
+  k = {};
+  picture_owner = {};
+}
+
+bool in_this_base(int seq_no, int base) { return seq_no / 10 * 10 == base; }
+bool not_in_this_base(int seq_no, int base) { return !in_this_base(seq_no, base); }
+
+static Uint32 pixel32_at(SDL_Surface* surface, int x, int y) {
+  return static_cast<const Uint32*>(surface->pixels)[x + y * surface->w];
+}
+
+bool check_solid_pixel(SDL_Surface* surface, int x, int y) {
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(pixel32_at(surface, x, y), surface->format, &r, &g, &b, &a);
+  return a == 255 && r == 0 && g == 0 && b == 0;
+}
+
+bool check_alpha_pixel(SDL_Surface* surface, int x, int y) {
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(pixel32_at(surface, x, y), surface->format, &r, &g, &b, &a);
+  return r == 127 && g == 127 && b == 127 && a == 127;
+}
+
+void seq_set_ini(int seq_no, const char* line) {
+  if (!sequence_in_table(seq_no)) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌊 seq_set_ini: invalid sequence %d", seq_no);
+    return;
+  }
+  char*& ini = seq[seq_no].ini;
+  if (line == ini) return;
+  std::free(ini);
+  ini = line != nullptr ? strdup(line) : nullptr;
+}
+
+static void delete_picture(int picture) {
+  delete GFX_k[picture].k;
+  GFX_k[picture].k = nullptr;
+  picture_owner[picture] = 0;
+}
+
+void free_seq(int seq_no) {
+  if (!sequence_in_table(seq_no)) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌊 free_seq: invalid sequence %d", seq_no);
+    return;
+  }
+  bool ended = false;
+  for (int n = 1; n <= FREE_SEQ_SCAN && !ended; n++) ended = seq[seq_no].frame[n] == 0;
+  if (!ended) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌊 Invalid sequence %d, just avoided a buffer overflow\n", seq_no);
+  for (int p = 1; p < GFX_MAX_PICTURES; p++)
+    if (picture_owner[p] == seq_no) delete_picture(p);
+}
+
+void sprites_unload() {
+  for (int p = 0; p < GFX_MAX_PICTURES; p++) delete_picture(p);
+  for (sequence& s : seq) {
+    std::free(s.ini);
+    s.ini = nullptr;
+  }
+}
+
+static int lowest_free_picture() {
+  for (int p = 1; p < GFX_MAX_PICTURES; p++)
+    if (GFX_k[p].k == nullptr) return p;
+  return 0;
+}
+
+// Frame `n` ends the load: nothing after it names a picture, so a later frame
+// copy never picks up a number left from an earlier load.
+static void end_sequence(int seq_no, int n) {
+  sequence& s = seq[seq_no];
+  for (int f = n; f < GFX_FRAME_ENTRIES; f++) s.frame[f] = 0;
+  s.len = static_cast<int16_t>(n - 1);
+}
+
+static std::string frame_number_text(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+static std::string_view last_component(std::string_view prefix) {
+  std::size_t cut = prefix.find_last_of("/\\");
+  return cut == std::string_view::npos ? prefix : prefix.substr(cut + 1);
+}
+
+static void set_geometry(int picture, int n, const load_request& r, int w, int h) {
+  pic_info& info = k[picture];
+  int first = seq[r.seq_no].frame[1];
+  bool inherit = n > 1 && (r.flags & SPRITES_FLAG_INHERIT_OFFSETS) && first > 0;
+  info.box = {0, 0, w, h};
+  if (r.yoffset > 0)
+    info.yoffset = r.yoffset;
+  else
+    info.yoffset = inherit ? k[first].yoffset : h - h / 4 - h / 30;
+  if (r.xoffset > 0)
+    info.xoffset = r.xoffset;
+  else
+    info.xoffset = inherit ? k[first].xoffset : w - w / 2 + w / 6;
+  if (r.hardbox.right > 0) {
+    info.hardbox.left = r.hardbox.left;
+    info.hardbox.right = r.hardbox.right;
+  } else {
+    info.hardbox.left = -(w / 4);
+    info.hardbox.right = w / 4;
+  }
+  if (r.hardbox.bottom > 0) {
+    info.hardbox.top = r.hardbox.top;
+    info.hardbox.bottom = r.hardbox.bottom;
+  } else {
+    info.hardbox.top = -(h / 10);
+    info.hardbox.bottom = h / 10;
+  }
+}
+
+// Hands the picture to the display and records it as frame `n`; false when
+// the display refused it (the picture is released either way).
+static bool store_frame(SDLSurfacePtr image, int picture, int n, const load_request& r) {
+  int w = image->w;
+  int h = image->h;
+  IOGfxSurface* surface = g_display != nullptr ? g_display->upload(image.release()) : nullptr;
+  if (surface == nullptr) return false;
+  GFX_k[picture].k = surface;
+  picture_owner[picture] = static_cast<int16_t>(r.seq_no);
+  set_geometry(picture, n, r, w, h);
+  seq[r.seq_no].frame[n] = static_cast<int16_t>(picture);
+  seq[r.seq_no].delay[n] = static_cast<int16_t>(r.delay);
+  return true;
+}
+
+// A dithered shadow (opaque black every other pixel) becomes half-transparent
+// black; the walk reads pixels it has already rewritten, as the art expects.
+static void soften_shadows(SDL_Surface* image) {
+  for (int y = 0; y < image->h; y++) {
+    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
+    auto solid = [&](int x) { return x < image->w && check_solid_pixel(image, x, y); };
+    for (int x = 0; x < image->w; x++) {
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(row[x], image->format, &r, &g, &b, &a);
+      if (r != 0 || g != 0 || b != 0) continue;
+      Uint8 c = a;
+      if (x + 1 < image->w && !solid(x + 1) && solid(x + 2)) {
+        c = static_cast<Uint8>(a >> 1);
+        row[x + 1] = SDL_MapRGBA(image->format, 0, 0, 0, c);
+      }
+      row[x] = SDL_MapRGBA(image->format, 0, 0, 0, c);
+    }
+  }
+}
+
+static SDLSurfacePtr open_loose_frame(const std::string& name, bool questlet) {
+  FILE* in = questlet ? paths_questletfile_fopen(name, "rb") : paths_fallbackfile_fopen(name, "rb");
+  if (in == nullptr) return nullptr;
+  return SDLSurfacePtr(ImageLoader::loadToBlitFormat(in));
+}
+
+static void load_loose(const load_request& r, bool questlet) {
+  free_seq(r.seq_no);
+  std::string tried;
+  for (int n = 1; n <= LOOSE_FRAME_LIMIT; n++) {
+    int picture = lowest_free_picture();
+    if (picture == 0) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🙈 No sprite slot available! Index %d out of %d.", GFX_MAX_PICTURES,
+                   GFX_MAX_PICTURES);
+      return end_sequence(r.seq_no, n);
+    }
+    std::string stem = std::string(r.prefix) + frame_number_text(n);
+    SDLSurfacePtr image;
+    if (questlet) {
+      tried = stem + ".png";
+      image = open_loose_frame(tried, true);
+    }
+    if (image == nullptr) {
+      tried = stem + ".bmp";
+      image = open_loose_frame(tried, questlet);
+    }
+    if (image == nullptr) {
+      if (n == 1)
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🙊 load_sprites: anim '%.*s' not found: couldn't open '%s'",
+                     static_cast<int>(r.prefix.size()), r.prefix.data(), tried.c_str());
+      return end_sequence(r.seq_no, n);
+    }
+    bool black = r.flags & SPRITES_FLAG_BLACK_KEY;
+    Uint8 key = black ? 0 : 255;
+    SDL_SetColorKey(image.get(), SDL_TRUE, SDL_MapRGB(image->format, key, key, key));
+    if (truecolor && dbg.debug_goodshadows && image->w >= 2 && image->h >= 2) {
+      SDLSurfacePtr copy(SDL_ConvertSurfaceFormat(image.get(), SDL_PIXELFORMAT_BGRA32, 0));
+      if (copy != nullptr) {
+        soften_shadows(copy.get());
+        image = std::move(copy);
+      }
+    }
+    if (!store_frame(std::move(image), picture, n, r)) return end_sequence(r.seq_no, n);
+  }
+  end_sequence(r.seq_no, LOOSE_FRAME_LIMIT + 1);
+}
+
+// Archive pictures are keyed by palette index, so the art's pure black and
+// white are moved to neighbours that the key never hides.
+static void rewrite_archive_pixels(SDL_Surface* image, int flags) {
+  Uint8* pixels = static_cast<Uint8*>(image->pixels);
+  std::size_t size = static_cast<std::size_t>(image->pitch) * image->h;
+  bool no_key = flags & SPRITES_FLAG_ARCHIVE_NO_KEY;
+  bool key_white = !no_key && (flags & SPRITES_FLAG_BLACK_KEY);
+  for (std::size_t i = 0; i < size; i++) {
+    if (pixels[i] == ARCHIVE_INDEX_BLACK && (no_key || key_white)) pixels[i] = ARCHIVE_NEAR_BLACK;
+    else if (pixels[i] == ARCHIVE_INDEX_WHITE && !key_white) pixels[i] = ARCHIVE_NEAR_WHITE;
+  }
+  if (!no_key) SDL_SetColorKey(image, SDL_TRUE, key_white ? ARCHIVE_INDEX_WHITE : ARCHIVE_INDEX_BLACK);
+}
+
+// Ends an archive load at frame `n`; the archive is closed with it.
+static void end_archive_sequence(int seq_no, int n, const std::string& member, const std::string& archive) {
+  FastFileFini();
+  if (n == 1)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🦔 Sprite_load_pak error:  Couldn't load %s in %s.", member.c_str(),
+                 archive.c_str());
+  end_sequence(seq_no, n);
+}
+
+static void load_sprite_pak(const load_request& r, bool samedir) {
+  free_seq(r.seq_no);
+  if (gfx_sprites_loading_listener != nullptr) gfx_sprites_loading_listener();
+  std::string relative = pdirname(r.prefix) + "/dir.ff";
+  std::string archive = samedir ? paths_questletfile(relative) : paths_fallbackfile(relative);
+  if (archive.empty() || !FastFileInit(archive.c_str(), ARCHIVE_HANDLES)) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎭 Could not load dir.ff art file %s", relative.c_str());
+    return end_sequence(r.seq_no, 1);
+  }
+  std::string base(last_component(r.prefix));
+  for (int n = 1; n <= ARCHIVE_FRAME_LIMIT; n++) {
+    std::string member = base + frame_number_text(n) + ".bmp";
+    int picture = lowest_free_picture();
+    if (picture == 0) {
+      // The woman-fairy emoji, as the message has always been written.
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                   "\xF0\x9F\xA7\x9A\xE2\x99\x80\xEF\xB8\x8F No sprite slot available! Index %d out of %d.",
+                   GFX_MAX_PICTURES, GFX_MAX_PICTURES);
+      return end_archive_sequence(r.seq_no, n, member, archive);
+    }
+    FF_Handle* handle = FastFileOpen(member.c_str());
+    if (handle == nullptr) return end_archive_sequence(r.seq_no, n, member, archive);
+    SDL_RWops* stream = FastFileLock(handle);
+    if (stream == nullptr) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🦔 Failed to open '%s' in fastfile '%s'", member.c_str(),
+                   archive.c_str());
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🦔 Failed to load %s from fastfile %s (see error above)",
+                   member.c_str(), archive.c_str());
+      FastFileClose(handle);
+      return end_archive_sequence(r.seq_no, n, member, archive);
+    }
+    SDLSurfacePtr image(IMG_Load_RW(stream, 1));
+    if (image == nullptr) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🦔 Failed to load %s from fastfile %s: %s", member.c_str(),
+                   archive.c_str(), IMG_GetError());
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🦔 Failed to load %s from fastfile %s (see error above)",
+                   member.c_str(), archive.c_str());
+      FastFileClose(handle);
+      return end_archive_sequence(r.seq_no, n, member, archive);
+    }
+    if (image->format->BitsPerPixel != 8 || image->format->palette == nullptr) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                   "🦔 Failed to load %s from fastfile %s: only 8bit paletted bitmaps are supported in dir.ff archives.",
+                   member.c_str(), archive.c_str());
+      FastFileClose(handle);
+      // The skipped frame number names no picture of this load.
+      seq[r.seq_no].frame[n] = 0;
+      continue;
+    }
+    if (!truecolor && ImageLoader::blitFormat != nullptr && ImageLoader::blitFormat->format->palette != nullptr) {
+      const SDL_Palette* reference = ImageLoader::blitFormat->format->palette;
+      SDL_SetPaletteColors(image->format->palette, reference->colors, 0, reference->ncolors);
+    }
+    rewrite_archive_pixels(image.get(), r.flags);
+    bool stored = store_frame(std::move(image), picture, n, r);
+    FastFileClose(handle);
+    if (!stored) return end_archive_sequence(r.seq_no, n, member, archive);
+  }
+  FastFileFini();
+  end_sequence(r.seq_no, ARCHIVE_FRAME_LIMIT + 1);
+}
+
+void load_sprites(const char* seq_path_prefix, int seq_no, int delay, int xoffset, int yoffset, rect hardbox,
+                  int flags) {
+  if (!sequence_in_table(seq_no)) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌊 load_sprites: invalid sequence %d", seq_no);
+    return;
+  }
+  if (gfx_sprites_loading_listener != nullptr) gfx_sprites_loading_listener();
+  load_request r{seq_path_prefix != nullptr ? seq_path_prefix : "", seq_no, delay, xoffset, yoffset, hardbox, flags};
+  std::string dir_archive = pdirname(r.prefix) + "/dir.ff";
+  std::string stem = std::string(r.prefix) + "01";
+  if (exist(paths_questletfile(dir_archive).c_str())) return load_sprite_pak(r, true);
+  if (exist(paths_questletfile(stem + ".PNG").c_str()) || exist(paths_questletfile(stem + ".BMP").c_str()))
+    return load_loose(r, true);
+  if (exist(paths_fallbackfile(dir_archive).c_str())) return load_sprite_pak(r, false);
+  load_loose(r, false);
+}
