@@ -1,13 +1,73 @@
-// The window the 640 x 480 screen is presented in.
+// The game window that presents the 640 x 480 back buffer, scaled with its
+// aspect kept, and hosts the debug interface's frame on top of it. Owns the
+// window and the SDL video subsystem it started; never composes the frame.
+// Main thread only: the start-up loader threads must not call it.
 #pragma once
+
+#include <SDL.h>
 
 #include "IOGfxSurface.h"
 
 class IOGfxDisplay {
  public:
-  virtual ~IOGfxDisplay() = default;
+  // Window size in pixels: requested at construction, then the real one.
+  int w;
+  int h;
+  bool truecolor;
+  Uint32 flags;
+  bool initializedVideo = false;
+  SDL_Window* window = nullptr;
+  // 256.0 = full; lower darkens the true-colour picture (fades write it).
+  double brightness = 256.0;
+
+  IOGfxDisplay(int w, int h, bool truecolor, Uint32 flags);
+  virtual ~IOGfxDisplay();
+  IOGfxDisplay(const IOGfxDisplay&) = delete;
+  IOGfxDisplay& operator=(const IOGfxDisplay&) = delete;
+
+  // Starts video if needed and creates the window; back ends call it first.
+  virtual bool open();
+  // Destroys the window and stops video if this display started it; back
+  // ends call it last. Safe to call again.
+  virtual void close();
+  virtual void logDisplayInfo();
+  // SDL_PIXELFORMAT_RGB888 (XRGB8888) in true colour, else INDEX8.
+  virtual Uint32 getFormat();
+
   virtual void clear() = 0;
-  virtual void flipStretch(IOGfxSurface* backbuffer) = 0;
+  // Presents `backbuffer` into `dstrect`; with `hwflip` false the GUI frame
+  // is ended without drawing and nothing is presented.
+  virtual void flip(IOGfxSurface* backbuffer, SDL_Rect* dstrect, bool interpolation, bool hwflip) = 0;
+  virtual void onSizeChange(int w, int h) = 0;
+  // Takes ownership of `image` and returns the surface holding it.
+  virtual IOGfxSurface* upload(SDL_Surface* image) = 0;
+  // An empty w x h surface in the display's format (8-bit: reference palette).
+  virtual IOGfxSurface* allocBuffer(int w, int h) = 0;
+
+  // The frame, letterboxed (or stretched while `debug_assratio` is on).
+  virtual void flipStretch(IOGfxSurface* backbuffer);
+  // The frame unscaled at the top-left, nothing presented.
+  virtual void flipDebug(IOGfxSurface* backbuffer);
+  // Picture coordinates to window coordinates of the shown frame.
+  virtual void surfToDisplayCoords(IOGfxSurface* surf, int& x, int& y);
+  // The largest rectangle of `surf`'s aspect centred in the window.
+  virtual void centerScaledSurface(IOGfxSurface* surf, SDL_Rect* dst);
+  // Reads the presented pixels of `rect` (renderer output units) as RGBA8888.
+  virtual SDL_Surface* screenshot(SDL_Rect* rect) = 0;
+  // The whole renderer output.
+  virtual SDL_Surface* screenshot();
+
+  bool createWindow();
+  void logWindowInfo();
+  int toggleFullScreen();
+  void toggleScreenKeyboard();
+  // Writes screenshot() as a BMP file, atomically; false (logged) on failure.
+  bool screenshot(const char* path);
+
+ protected:
+  // Where flip puts the frame: the letterbox, or the whole output while
+  // `debug_assratio` stretches.
+  SDL_Rect presentRect(IOGfxSurface* surf, const SDL_Rect* letterbox);
 };
 
 extern IOGfxDisplay* g_display;

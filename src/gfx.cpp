@@ -4,7 +4,11 @@
 
 IOGfxDisplay* g_display = nullptr;
 IOGfxSurface* IOGFX_backbuffer = nullptr;
-bool abort_this_flip = false;
+IOGfxSurface* IOGFX_background = nullptr;
+IOGfxSurface* IOGFX_tmp1 = nullptr;
+IOGfxSurface* IOGFX_tmp2 = nullptr;
+SDL_Color GFX_ref_pal[256];
+int abort_this_flip = 0;
 FPSmanager framerate_manager;
 
 static bool video_started = false;
@@ -24,3 +28,8 @@ void gfx_quit() {
   if (video_started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_started = false;
 }
+
+void gfx_log_meminfo() {}
+void gfx_set_meminfo_counters(int (*)(), int (*)()) {}
+void copy_bmp(const char*) {}
+void show_bmp(const char*, int) {}

@@ -1,0 +1,365 @@
+// Pixel loops beyond SDL's blitters: the fade (SSE2 when the compiler has it,
+// scalar otherwise), the padding-byte clear, the 8-bit conversion through a
+// lookup table and the stretch scaler that computes only visible pixels.
+// Never allocates pictures; works on locked surfaces of the caller.
+#include "IOGfxPrimitivesSW.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr Uint32 XRGB_COLOUR_BITS = 0x00FFFFFF;
+constexpr int WEIGHT_ONE = 256;
+
+// Locks for the scope of the loops; RLE pictures are decoded meanwhile.
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(SDL_Surface* s) : surface_(s), ok_(SDL_LockSurface(s) == 0) {}
+  ~SurfaceLock() {
+    if (ok_) SDL_UnlockSurface(surface_);
+  }
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  SDL_Surface* surface_;
+  bool ok_;
+};
+
+Uint32* row32(SDL_Surface* s, int y) {
+  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+const Uint32* row32(const SDL_Surface* s, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                         static_cast<std::ptrdiff_t>(y) * s->pitch);
+}
+Uint8* row8(SDL_Surface* s, int y) { return static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch; }
+
+Uint32 fade_pixel(Uint32 p, Uint32 b) {
+  if ((p & XRGB_COLOUR_BITS) == XRGB_COLOUR_BITS) return p;
+  Uint32 red_blue = ((p & 0x00FF00FF) * b >> 8) & 0x00FF00FF;
+  Uint32 green = ((p & 0x0000FF00) * b >> 8) & 0x0000FF00;
+  return (p & 0xFF000000) | red_blue | green;
+}
+
+void fade_row(const Uint32* s, Uint32* d, int w, Uint32 b) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(XRGB_COLOUR_BITS));
+  const __m128i zero = _mm_setzero_si128();
+  // Bytes B, G, R, X per pixel; the padding lane is multiplied by 256 and
+  // shifted back, so it passes unchanged.
+  const short m = static_cast<short>(b);
+  const __m128i mul = _mm_set_epi16(WEIGHT_ONE, m, m, m, WEIGHT_ONE, m, m, m);
+  for (; x + 4 <= w; x += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i white = _mm_cmpeq_epi32(_mm_and_si128(v, colour_bits), colour_bits);
+    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), mul), 8);
+    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), mul), 8);
+    __m128i faded = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_and_si128(white, v), _mm_andnot_si128(white, faded)));
+  }
+#endif
+  for (; x < w; x++) d[x] = fade_pixel(s[x], b);
+}
+
+// Bytewise blend of two pixels of any 8-bit-channel layout; w in 0..256.
+// Two channels share one multiply: each 16-bit lane stays below 65536.
+Uint32 lerp_bytes(Uint32 a, Uint32 b, Uint32 w) {
+  Uint32 iw = WEIGHT_ONE - w;
+  Uint32 low = (((a & 0x00FF00FF) * iw + (b & 0x00FF00FF) * w) >> 8) & 0x00FF00FF;
+  Uint32 high = (((a >> 8) & 0x00FF00FF) * iw + ((b >> 8) & 0x00FF00FF) * w) & 0xFF00FF00;
+  return low | high;
+}
+
+Uint32 load_packed(const Uint8* row, int x, int bytes) {
+  if (bytes == 4) {
+    Uint32 v;
+    std::memcpy(&v, row + 4 * x, 4);
+    return v;
+  }
+  const Uint8* p = row + 3 * x;
+  return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16 : p[2] | p[1] << 8 | p[0] << 16;
+}
+
+void store_pixel(SDL_Surface* s, int x, int y, Uint32 value) {
+  Uint8* p = row8(s, y) + x * s->format->BytesPerPixel;
+  switch (s->format->BytesPerPixel) {
+    case 1:
+      *p = static_cast<Uint8>(value);
+      break;
+    case 2: {
+      Uint16 v = static_cast<Uint16>(value);
+      std::memcpy(p, &v, 2);
+      break;
+    }
+    case 3:
+      if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        p[0] = value & 0xFF, p[1] = (value >> 8) & 0xFF, p[2] = (value >> 16) & 0xFF;
+      } else {
+        p[2] = value & 0xFF, p[1] = (value >> 8) & 0xFF, p[0] = (value >> 16) & 0xFF;
+      }
+      break;
+    default:
+      std::memcpy(p, &value, 4);
+  }
+}
+
+Uint32 load_pixel(SDL_Surface* s, int x, int y) {
+  const Uint8* row = row8(s, y);
+  switch (s->format->BytesPerPixel) {
+    case 1:
+      return row[x];
+    case 2: {
+      Uint16 v;
+      std::memcpy(&v, row + 2 * x, 2);
+      return v;
+    }
+    default:
+      return load_packed(row, x, s->format->BytesPerPixel);
+  }
+}
+
+// Source coordinate of each visible destination column (or row). The zoomed
+// picture covers the whole source, so samples near the rectangle's edge read
+// the neighbouring source pixels, as a zoom of the whole picture does.
+struct AxisMap {
+  std::vector<int> first;
+  std::vector<int> second;
+  std::vector<Uint32> weight;
+};
+
+// Destination offsets begin..end (relative to the target's origin) onto a
+// source of `size` pixels zoomed by `factor`; the zoomed rectangle starts at
+// `zoomed_origin` and spans `zoomed_size` pixels over `target_size`.
+AxisMap map_axis(int begin, int end, int target_size, long long zoomed_origin, long long zoomed_size, double factor,
+                 int size, bool bilinear) {
+  AxisMap m;
+  int n = end - begin;
+  m.first.resize(n);
+  m.second.resize(n);
+  m.weight.resize(n);
+  for (int i = 0; i < n; i++) {
+    long long u = zoomed_origin + (static_cast<long long>(begin + i) * zoomed_size) / target_size;
+    double centre = (static_cast<double>(u) + 0.5) / factor;
+    if (bilinear) {
+      double s = std::clamp(centre - 0.5, 0.0, static_cast<double>(size - 1));
+      int s0 = static_cast<int>(s);
+      m.first[i] = s0;
+      m.second[i] = std::min(s0 + 1, size - 1);
+      m.weight[i] = static_cast<Uint32>(std::lround((s - s0) * WEIGHT_ONE));
+    } else {
+      int s0 = static_cast<int>(std::clamp(std::floor(centre), 0.0, static_cast<double>(size - 1)));
+      m.first[i] = m.second[i] = s0;
+      m.weight[i] = 0;
+    }
+  }
+  return m;
+}
+
+long long round_half_away(double v) { return static_cast<long long>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+
+// Converts pixel values of one 8-bit-channel layout into another's.
+struct Channels {
+  int r, g, b, a;
+  bool has_alpha;
+};
+Channels channels_of(const SDL_PixelFormat* f) {
+  return {f->Rshift, f->Gshift, f->Bshift, f->Ashift, f->Amask != 0};
+}
+
+// Index-to-index map between two palettes. SDL's nearest-colour search costs
+// 256 x 256 steps, so the last map is kept while neither palette changes.
+const std::array<Uint8, 256>& palette_map(const SDL_Palette* from, SDL_PixelFormat* to) {
+  static std::array<Uint8, 256> map;
+  static const SDL_Palette* cached_from = nullptr;
+  static const SDL_Palette* cached_to = nullptr;
+  static Uint32 from_version = 0;
+  static Uint32 to_version = 0;
+  if (cached_from == from && cached_to == to->palette && from_version == from->version &&
+      to_version == to->palette->version)
+    return map;
+  for (int i = 0; i < 256; i++) {
+    SDL_Color c = i < from->ncolors ? from->colors[i] : SDL_Color{0, 0, 0, 255};
+    map[i] = static_cast<Uint8>(SDL_MapRGB(to, c.r, c.g, c.b));
+  }
+  cached_from = from;
+  cached_to = to->palette;
+  from_version = from->version;
+  to_version = to->palette->version;
+  return map;
+}
+
+}  // namespace
+
+void gfx_primitives_fade(const SDL_Surface* src, SDL_Surface* dst, int brightness) {
+  Uint32 b = static_cast<Uint32>(std::clamp(brightness, 0, 255));
+  int w = std::min(src->w, dst->w);
+  int h = std::min(src->h, dst->h);
+  for (int y = 0; y < h; y++) fade_row(row32(src, y), row32(dst, y), w, b);
+}
+
+void gfx_primitives_clear_padding(SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  if (f->BytesPerPixel != 4 || f->Amask != 0) return;
+  SurfaceLock lock(surface);
+  if (!lock.ok()) return;
+  Uint32 colour = f->Rmask | f->Gmask | f->Bmask;
+  for (int y = 0; y < surface->h; y++) {
+    Uint32* row = row32(surface, y);
+    for (int x = 0; x < surface->w; x++) row[x] &= colour;
+  }
+}
+
+void gfx_primitives_index8_to_xrgb(const SDL_Surface* src, const SDL_Color* palette, SDL_Surface* dst) {
+  std::array<Uint32, 256> lookup;
+  for (int i = 0; i < 256; i++)
+    lookup[i] = static_cast<Uint32>(palette[i].r) << 16 | static_cast<Uint32>(palette[i].g) << 8 | palette[i].b;
+  int w = std::min(src->w, dst->w);
+  int h = std::min(src->h, dst->h);
+  for (int y = 0; y < h; y++) {
+    const Uint8* s = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch;
+    Uint32* d = row32(dst, y);
+    for (int x = 0; x < w; x++) d[x] = lookup[s[x]];
+  }
+}
+
+int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_Surface* dst, const SDL_Rect& dstrect) {
+  if (srcrect.w <= 0 || srcrect.h <= 0 || dstrect.w <= 0 || dstrect.h <= 0) return 0;
+  // Visible part of the target, in 64 bits: a script may ask for huge sizes.
+  const SDL_Rect& clip = dst->clip_rect;
+  long long x0 = std::max<long long>(dstrect.x, clip.x);
+  long long y0 = std::max<long long>(dstrect.y, clip.y);
+  long long x1 = std::min<long long>(static_cast<long long>(dstrect.x) + dstrect.w, static_cast<long long>(clip.x) + clip.w);
+  long long y1 = std::min<long long>(static_cast<long long>(dstrect.y) + dstrect.h, static_cast<long long>(clip.y) + clip.h);
+  if (x0 >= x1 || y0 >= y1) return 0;
+
+  const SDL_PixelFormat* sf = src->format;
+  const bool indexed = sf->BytesPerPixel == 1 && sf->palette != nullptr;
+  const bool packed = sf->BytesPerPixel >= 3;
+  const bool bilinear = packed;
+  double fx = static_cast<double>(dstrect.w) / srcrect.w;
+  double fy = static_cast<double>(dstrect.h) / srcrect.h;
+  AxisMap cols = map_axis(static_cast<int>(x0 - dstrect.x), static_cast<int>(x1 - dstrect.x), dstrect.w,
+                          round_half_away(srcrect.x * fx), round_half_away(srcrect.w * fx), fx, src->w, bilinear);
+  AxisMap rows = map_axis(static_cast<int>(y0 - dstrect.y), static_cast<int>(y1 - dstrect.y), dstrect.h,
+                          round_half_away(srcrect.y * fy), round_half_away(srcrect.h * fy), fy, src->h, bilinear);
+
+  Uint32 key = 0;
+  bool keyed = SDL_GetColorKey(src, &key) == 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceBlendMode(src, &mode);
+  const bool blend = packed && sf->Amask != 0 && mode == SDL_BLENDMODE_BLEND;
+
+  SurfaceLock src_lock(src);
+  SurfaceLock dst_lock(dst);
+  if (!src_lock.ok() || !dst_lock.ok()) return -1;
+
+  SDL_PixelFormat* df = dst->format;
+  const bool dst_indexed = df->BytesPerPixel == 1 && df->palette != nullptr;
+  const bool dst_packed32 = df->BytesPerPixel == 4 && df->Rloss == 0 && df->Gloss == 0 && df->Bloss == 0;
+  const int width = static_cast<int>(x1 - x0);
+
+  if (indexed) {
+    // Nearest neighbour, as 8-bit zooms are; the key is an index.
+    std::array<Uint32, 256> out;
+    if (dst_indexed) {
+      const SDL_Palette* sp = sf->palette;
+      bool same = sp->ncolors == 256 && df->palette->ncolors == 256 &&
+                  std::equal(sp->colors, sp->colors + 256, df->palette->colors, [](SDL_Color a, SDL_Color b) {
+                    return a.r == b.r && a.g == b.g && a.b == b.b;
+                  });
+      if (same)
+        for (int i = 0; i < 256; i++) out[i] = static_cast<Uint32>(i);
+      else {
+        const auto& map = palette_map(sp, df);
+        for (int i = 0; i < 256; i++) out[i] = map[i];
+      }
+    } else {
+      for (int i = 0; i < 256; i++) {
+        SDL_Color c = i < sf->palette->ncolors ? sf->palette->colors[i] : SDL_Color{0, 0, 0, 255};
+        out[i] = SDL_MapRGB(df, c.r, c.g, c.b);
+      }
+    }
+    for (std::size_t j = 0; j < rows.first.size(); j++) {
+      const Uint8* s = row8(src, rows.first[j]);
+      int y = static_cast<int>(y0) + static_cast<int>(j);
+      for (int i = 0; i < width; i++) {
+        Uint8 index = s[cols.first[i]];
+        if (keyed && index == key) continue;
+        store_pixel(dst, static_cast<int>(x0) + i, y, out[index]);
+      }
+    }
+    return 0;
+  }
+
+  if (packed) {
+    const int bytes = sf->BytesPerPixel;
+    const Uint32 colour_bits = sf->Rmask | sf->Gmask | sf->Bmask;
+    const Uint32 key_colour = key & colour_bits;
+    const Channels in = channels_of(sf);
+    const Channels to = channels_of(df);
+    const bool same_layout = sf->format == df->format && !blend;
+    for (std::size_t j = 0; j < rows.first.size(); j++) {
+      const Uint8* r0 = row8(src, rows.first[j]);
+      const Uint8* r1 = row8(src, rows.second[j]);
+      Uint32 wy = rows.weight[j];
+      int y = static_cast<int>(y0) + static_cast<int>(j);
+      Uint32* d32 = dst_packed32 ? row32(dst, y) + x0 : nullptr;
+      for (int i = 0; i < width; i++) {
+        int c0 = cols.first[i], c1 = cols.second[i];
+        Uint32 wx = cols.weight[i];
+        Uint32 top = lerp_bytes(load_packed(r0, c0, bytes), load_packed(r0, c1, bytes), wx);
+        Uint32 bottom = lerp_bytes(load_packed(r1, c0, bytes), load_packed(r1, c1, bytes), wx);
+        Uint32 v = lerp_bytes(top, bottom, wy);
+        // A blended result that happens to equal the key is dropped, as a
+        // keyed copy of a zoomed picture drops it.
+        if (keyed && (v & colour_bits) == key_colour) continue;
+        if (same_layout && d32 != nullptr) {
+          d32[i] = v;
+          continue;
+        }
+        Uint32 r = v >> in.r & 0xFF, g = v >> in.g & 0xFF, b = v >> in.b & 0xFF;
+        Uint32 a = in.has_alpha ? v >> in.a & 0xFF : 255;
+        int x = static_cast<int>(x0) + i;
+        if (blend && a < 255) {
+          if (a == 0) continue;
+          Uint8 dr, dg, db;
+          SDL_GetRGB(load_pixel(dst, x, y), df, &dr, &dg, &db);
+          r = (r * a + dr * (255 - a)) / 255;
+          g = (g * a + dg * (255 - a)) / 255;
+          b = (b * a + db * (255 - a)) / 255;
+        }
+        if (dst_packed32) {
+          d32[i] = r << to.r | g << to.g | b << to.b | (to.has_alpha ? 0xFFu << to.a : 0);
+        } else {
+          store_pixel(dst, x, y, SDL_MapRGB(df, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)));
+        }
+      }
+    }
+    return 0;
+  }
+
+  // Other depths: nearest neighbour through SDL's colour conversion.
+  for (std::size_t j = 0; j < rows.first.size(); j++) {
+    int y = static_cast<int>(y0) + static_cast<int>(j);
+    for (int i = 0; i < width; i++) {
+      Uint32 v = load_pixel(src, cols.first[i], rows.first[j]);
+      if (keyed && v == key) continue;
+      Uint8 r, g, b;
+      SDL_GetRGB(v, sf, &r, &g, &b);
+      store_pixel(dst, static_cast<int>(x0) + i, y, SDL_MapRGB(df, r, g, b));
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,35 @@
+// Owns the blit format, the pixel format pictures are decoded and converted
+// into, and creates pictures in it. Never uploads or draws; main thread only.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+struct SDL_SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+// Owning handle for a plain SDL picture (one not yet handed to `upload`).
+using SDLSurfacePtr = std::unique_ptr<SDL_Surface, SDL_SurfaceDeleter>;
+
+class ImageLoader {
+ public:
+  // 1 x 1 picture whose format (and, in 8-bit, palette) is the blit format.
+  static SDL_Surface* blitFormat;
+
+  // Called by the graphics start-up with the display's format; 8-bit formats
+  // get the reference palette.
+  static void initBlitFormat(Uint32 format);
+  // Frees the blit format (graphics shutdown).
+  static void quitBlitFormat();
+  // Decodes an open file; the file is closed in every case. NULL `in` or an
+  // undecodable picture give NULL. The picture keeps its own format; in 8-bit
+  // mode its blending is off.
+  static SDL_Surface* loadToBlitFormat(FILE* in);
+  // Consumes `image`; returns an 8-bit picture carrying the blit format's
+  // palette, transparent pixels keyed by an index no opaque colour uses.
+  static SDL_Surface* convertToPaletteFormat(SDL_Surface* image);
+  // A new w x h picture in the blit format (8-bit: with its palette).
+  static SDL_Surface* newWithBlitFormat(int w, int h);
+};
