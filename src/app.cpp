@@ -7,6 +7,9 @@
 #include <libintl.h>
 #include <unistd.h>
 
+// Only the narrow, case-insensitive reader is used; the wide-character
+// converters would need sources the packaged header does not come with.
+#define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
 #include <cerrno>
@@ -162,7 +165,10 @@ int App::SDL_main(int argc, char** argv) {
     app_show_startup_error();
     return 1;
   }
-  g_questlet.load(paths_getquestletdir());
+  if (!g_questlet.load(paths_getquestletdir())) {
+    app_show_startup_error();
+    return 1;
+  }
   input_init();
   sfx_init();
 
