@@ -1,16 +1,25 @@
-// The loaded Questlet: its map index and its tilesets.
+// Owns the loaded module: its map index and its tileset pictures, in the one
+// global `g_questlet`, built before main with the fixed file names. Its
+// construction touches neither SDL nor the log.
 #pragma once
 
 #include <string>
+
 #include "BgTilesetsManager.h"
 #include "EditorMap.h"
 
 class QuestLet {
  public:
-  EditorMap map;
+  EditorMap map{"plux.dat", "map.dat"};
   BgTilesetsManager bgTilesets;
 
-  void load(const std::string& dir);
+  // Start-up: the default tilesets. False (logged) when one is missing; the
+  // directory argument is not used.
+  bool load(const std::string& dir);
+  // Run time (a save game reloads the defaults): a missing default tileset
+  // is fatal, as the game cannot be drawn without it.
+  void reloadDefaultTilesets();
+  // Deletes the tileset pictures (before the graphics shut down).
   void unload();
 };
 
