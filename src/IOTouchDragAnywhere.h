@@ -1,10 +1,18 @@
-// Turns touch drags anywhere on the screen into relative pointer motion.
+// Turns a drag of the first touch finger anywhere on the screen into held
+// arrow keys, pushed into SDL's queue as ordinary key events. Owns only the
+// tracked finger and the arrows it holds; never reads game state.
 #pragma once
 
 #include <SDL.h>
 
 class IOTouchDragAnywhere {
  public:
-  // Placeholder until touch input lands: events pass through unchanged.
-  void convert(SDL_Event*) {}
+  // The finger-down event of the tracked finger (type 0 until one went down).
+  SDL_TouchFingerEvent anchor{};
+  bool up = false;
+  bool down = false;
+  bool left = false;
+  bool right = false;
+
+  void convertInput(SDL_Event* ev);
 };

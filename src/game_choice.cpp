@@ -1,0 +1,4 @@
+// Placeholder until the choice menu lands.
+#include "game_choice.h"
+
+game_choice_struct game_choice;
