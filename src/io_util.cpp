@@ -223,16 +223,16 @@ void ciconvert_invalidate(std::string_view path) {
 // --- Atomic writer ------------------------------------------------------------
 
 static std::mutex hook_mutex;
-static std::function<bool(const std::string&)> write_failure_hook;
+static std::function<bool(const std::string&, IoWriteStep)> write_failure_hook;
 
-void io_set_write_failure_hook(std::function<bool(const std::string& target)> hook) {
+void io_set_write_failure_hook(std::function<bool(const std::string& target, IoWriteStep step)> hook) {
   std::lock_guard lock(hook_mutex);
   write_failure_hook = std::move(hook);
 }
 
-static bool injected_failure(const std::string& target) {
+static bool injected_failure(const std::string& target, IoWriteStep step) {
   std::lock_guard lock(hook_mutex);
-  return write_failure_hook && write_failure_hook(target);
+  return write_failure_hook && write_failure_hook(target, step);
 }
 
 // Copies the whole of `from` into `to`; false on any read or write error.
@@ -248,6 +248,10 @@ AtomicFile::~AtomicFile() { discard(); }
 
 FILE* AtomicFile::open(const std::string& target, bool start_from_copy) {
   discard();
+  if (injected_failure(target, IoWriteStep::open)) {
+    errno = EACCES;
+    return nullptr;
+  }
   std::string temp = target + ".tmp-XXXXXX";
   int fd = mkstemp(temp.data());  // O_EXCL: never reuses someone else's file
   if (fd < 0) return nullptr;
@@ -293,7 +297,7 @@ bool AtomicFile::commit() {
   if (file_ == nullptr) return false;
   bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
   int saved = errno;
-  if (injected_failure(target_)) {
+  if (injected_failure(target_, IoWriteStep::commit)) {
     ok = false;
     saved = EIO;
   }

@@ -74,8 +74,10 @@ class AtomicFile {
 // Writes `data` to `target` atomically; false (old file intact) on failure.
 bool io_write_file_atomic(const std::string& target, std::span<const uint8_t> data);
 
-// Test hook: when set and it returns true for a target, the commit fails.
-void io_set_write_failure_hook(std::function<bool(const std::string& target)> hook);
+// Test hook: when set and it returns true for a target at a step, that step
+// fails (open: as if no temp file could be made beside the target).
+enum class IoWriteStep { open, commit };
+void io_set_write_failure_hook(std::function<bool(const std::string& target, IoWriteStep step)> hook);
 
 // Runs a desktop helper program from an argv array (never a shell), its
 // stdin from /dev/null, and collects its whole standard output. nullopt when

@@ -156,7 +156,8 @@ TEST(AtomicFile, FailedCommitKeepsTheOldFile) {
   TempDir dir;
   fs::path target = dir / "settings.plux";
   write_file(target, "old contents");
-  io_set_write_failure_hook([&](const std::string& t) { return t == target.string(); });
+  io_set_write_failure_hook(
+      [&](const std::string& t, IoWriteStep step) { return t == target.string() && step == IoWriteStep::commit; });
   AtomicFile file;
   FILE* f = file.open(target.string());
   ASSERT_NE(f, nullptr);
@@ -166,7 +167,7 @@ TEST(AtomicFile, FailedCommitKeepsTheOldFile) {
   EXPECT_EQ(read_file(target), "old contents");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"settings.plux"});
 
-  io_set_write_failure_hook([](const std::string&) { return true; });
+  io_set_write_failure_hook([](const std::string&, IoWriteStep) { return true; });
   const uint8_t bytes[] = {1, 2, 3};
   EXPECT_FALSE(io_write_file_atomic(target.string(), bytes));
   io_set_write_failure_hook({});
