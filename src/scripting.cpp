@@ -1,10 +1,492 @@
-// Script manager: owns the script engines, the script slots, the variable table
-// binding and the timed callbacks. Never interprets script text itself.
+// Script manager: owns the engine list, the script slots, the script variable
+// table's discipline, the engine's bindings into it and the timed callbacks.
+// The single door between engine and scripts; never interprets script text.
+// Engines may load, run and kill scripts from inside any call made to them,
+// so every loop here reads the slot and callback tables afresh after a call.
 #include "scripting.h"
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "game_state.h"
+#include "io_util.h"
+#include "live_sprite.h"
+#include "live_sprites_manager.h"
+#include "paths.h"
+#include "pluxc.h"
+#include "pluxc_bindings.h"
+#include "str_util.h"
 
 int pluxc_enabled = 1;
 int pluxlua_enabled = 0;
+std::string scripting_error;
 
-int scripting_load_script(const char*, int, int) { return 0; }
-int scripting_run_proc(int, const char*) { return 0; }
-void attach() {}
+static constexpr int ENGINE_ENTRIES = 3;
+static constexpr std::size_t VAR_NAME_MAX = sizeof(varman{}.name) - 1;
+static constexpr std::size_t CALLBACK_NAME_MAX = sizeof(call_back{}.name) - 1;
+
+static std::array<script_engine, ENGINE_ENTRIES> script_engines;
+static std::array<std::unique_ptr<scriptinfo>, MAX_SCRIPTS> sinfo;
+static std::array<call_back, MAX_CALLBACKS> callback;
+static unsigned last_generation = 0;
+static bool lua_started = false;
+static void (*lua_initialize)(script_engine*) = nullptr;
+static void (*lua_quit)() = nullptr;
+
+static uint32_t sdl_clock() { return SDL_GetTicks(); }
+static uint32_t (*game_clock)() = sdl_clock;
+
+static void log_debug(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+static void log_debug(const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  SDL_LogMessageV(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_DEBUG, fmt, args);
+  va_end(args);
+}
+
+static bool valid_slot(int script) { return script >= 1 && script < MAX_SCRIPTS; }
+
+// The live sprite `sprite`, or null for any number that is not a sprite slot.
+static sp* live_sprite(int sprite) { return lsm_isValidSprite(sprite) ? &spr[sprite] : nullptr; }
+
+// ---- Engines ---------------------------------------------------------------
+
+void scripting_set_lua_engine(void (*initialize)(script_engine*), void (*quit)()) {
+  lua_initialize = initialize;
+  lua_quit = quit;
+}
+
+const script_engine* scripting_engine(int index) {
+  if (index < 0 || index >= ENGINE_ENTRIES) return nullptr;
+  return &script_engines[index];
+}
+
+void scripting_init() {
+  log_debug("[Scripting] scripting_init()");
+  script_engines = {};
+  lua_started = false;
+  int next = 0;
+  if (dversion < 108) {
+    if (pluxlua_enabled)
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Lua support is disabled when running in 1.07 compatibility mode");
+  } else if (pluxlua_enabled && lua_initialize != nullptr) {
+    lua_initialize(&script_engines[0]);
+    lua_started = true;
+    next = 1;
+  }
+  if (pluxc_enabled) {
+    pluxc_init(&script_engines[next]);
+    pluxc_bindings_init();
+  }
+  // The entry after the last reserved one ends the list; an engine that was
+  // switched off leaves its own entry inactive, which ends it as well.
+  script_engines[next + 1].active = 0;
+}
+
+void scripting_quit() {
+  log_debug("[Scripting] scripting_quit()");
+  if (pluxc_enabled) pluxc_quit();
+  if (lua_started && lua_quit != nullptr) lua_quit();
+  lua_started = false;
+  script_engines = {};
+}
+
+// ---- Lookup and loading ------------------------------------------------------
+
+std::string scripting_find_script_for_engine(const script_engine& engine, std::string_view filename) {
+  for (std::string (*resolve)(std::string_view) : {paths_questletfile, paths_fallbackfile}) {
+    for (const std::string& extension : engine.extensions) {
+      std::string relative = "story/";
+      relative.append(filename);
+      relative += '.';
+      relative += extension;
+      std::string path = resolve(relative);
+      if (path.empty()) continue;  // refused by the path confinement
+      log_debug("[Scripting] Checking %s", path.c_str());
+      if (exist(path.c_str())) return path;
+    }
+  }
+  return {};
+}
+
+static void log_no_candidate(const std::string& name) {
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+               "Could not load script %s, no candidate file(s) found for available script engines.", name.c_str());
+  if (!script_engines[0].active) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "No script engines enabled!");
+    return;
+  }
+  log_debug("Available script engines:");
+  for (const script_engine& engine : script_engines) {
+    if (!engine.active) break;
+    std::string list;
+    for (const std::string& extension : engine.extensions) list += (list.empty() ? "." : ", .") + extension;
+    log_debug("\t- %s, supported extensions: %s", engine.name.c_str(), list.c_str());
+  }
+}
+
+int scripting_load_script(std::string_view filename, int sprite, int set_sprite) {
+  std::string name(filename);
+  log_debug("[Scripting] scripting_load_script(%s, %d, %d)", name.c_str(), sprite, set_sprite);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] LOADING %s", name.c_str());
+
+  script_engine* engine = nullptr;
+  std::string path;
+  for (script_engine& candidate : script_engines) {
+    if (!candidate.active) break;
+    path = scripting_find_script_for_engine(candidate, name);
+    if (!path.empty()) {
+      engine = &candidate;
+      break;
+    }
+  }
+  if (engine == nullptr) {
+    log_no_candidate(name);
+    return 0;
+  }
+
+  int slot = 1;
+  while (slot < MAX_SCRIPTS && sinfo[slot]) slot++;
+  if (slot == MAX_SCRIPTS) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Couldn't find unused buffer for script.");
+    return 0;
+  }
+  log_debug("Found script %s, using engine %s, script slot %d", path.c_str(), engine->name.c_str(), slot);
+  sinfo[slot] = std::make_unique<scriptinfo>();
+
+  void* data = nullptr;
+  if (!engine->allocate_data(&data)) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Couldn't allocate data for script %d.", slot);
+    sinfo[slot].reset();
+    return 0;
+  }
+  scriptinfo& info = *sinfo[slot];
+  info.engine = engine;
+  info.data = data;
+  info.name = name;
+  strtolower(info.name);
+  info.sprite = sprite;
+  info.generation = ++last_generation;
+
+  if (!engine->load_script(path, slot)) {
+    // A failed load is undone whole; the engine's kill_script is not called.
+    if (sinfo[slot] && sinfo[slot]->generation == info.generation) {
+      if (info.data != nullptr) engine->free_data(info.data);
+      sinfo[slot].reset();
+    }
+    return 0;
+  }
+  if (sprite != 0 && sprite != SCRIPT_SPRITE_PERSISTENT && set_sprite) {
+    if (sp* owner = live_sprite(sprite)) owner->script = slot;
+  }
+  return slot;
+}
+
+scriptinfo* scripting_slot(int script) { return valid_slot(script) ? sinfo[script].get() : nullptr; }
+
+bool scripting_slot_is(int script, unsigned generation) {
+  const scriptinfo* info = scripting_slot(script);
+  return info != nullptr && info->generation == generation;
+}
+
+int scripting_proc_exists(int script, const char* proc) {
+  log_debug("[Scripting] scripting_proc_exists(%d, %s)", script, proc);
+  scriptinfo* info = scripting_slot(script);
+  return info ? info->engine->script_proc_exists(script, proc) : 0;
+}
+
+int scripting_run_proc(int script, const char* proc) {
+  log_debug("[Scripting] scripting_run_proc(%d, %s)", script, proc);
+  scriptinfo* info = scripting_slot(script);
+  return info ? info->engine->run_script_proc(script, proc) : 0;
+}
+
+void scripting_resume_script(int script) {
+  log_debug("[Scripting] scripting_resume_script(%d)", script);
+  if (scriptinfo* info = scripting_slot(script)) info->engine->resume_script(script);
+}
+
+// ---- Killing -------------------------------------------------------------------
+
+void scripting_kill_script(int script) {
+  scriptinfo* info = scripting_slot(script);
+  if (info == nullptr) return;
+  log_debug("[Scripting] scripting_kill_script(%d)", script);
+  scripting_kill_callbacks_owned_by_script(script);
+  for (varman& v : play.var)
+    if (v.active && v.scope == script) v.active = 0;
+  log_debug("Killed script %s. (num %d)", info->name.c_str(), script);
+  info->engine->kill_script(script);
+  if (info->data != nullptr) info->engine->free_data(info->data);
+  sinfo[script].reset();
+}
+
+void scripting_kill_scripts_owned_by(int sprite) {
+  log_debug("[Scripting] scripting_kill_scripts_owned_by(%d)", sprite);
+  for (int k = 1; k < MAX_SCRIPTS; k++)
+    if (sinfo[k] && sinfo[k]->sprite == sprite) scripting_kill_script(k);
+}
+
+// An owner that is not a sprite slot counts as gone, except the persistent owner.
+static bool owner_gone(int sprite) {
+  if (sprite < 1 || sprite == SCRIPT_SPRITE_PERSISTENT) return false;
+  const sp* owner = live_sprite(sprite);
+  return owner == nullptr || !owner->active;
+}
+
+void kill_scripts_with_inactive_sprites() {
+  for (int k = 1; k < MAX_SCRIPTS; k++) {
+    if (!sinfo[k] || !owner_gone(sinfo[k]->sprite)) continue;
+    log_debug("🥀 Killing script %s, owner sprite %d is dead.", sinfo[k]->name.c_str(), sinfo[k]->sprite);
+    scripting_kill_script(k);
+  }
+}
+
+void scripting_kill_all_scripts() {
+  log_debug("[Scripting] scripting_kill_all_scripts()");
+  for (int k = 1; k < MAX_SCRIPTS; k++)
+    if (sinfo[k] && sinfo[k]->sprite != SCRIPT_SPRITE_PERSISTENT) scripting_kill_script(k);
+  for (call_back& cb : callback)
+    if (cb.active && scripting_slot(cb.owner) == nullptr) cb.active = 0;
+}
+
+void scripting_kill_all_scripts_for_real() {
+  log_debug("[Scripting] scripting_kill_all_scripts_for_real()");
+  for (int k = 1; k < MAX_SCRIPTS; k++)
+    if (sinfo[k]) scripting_kill_script(k);
+  for (int cb = 1; cb < MAX_CALLBACKS; cb++) callback[cb].active = 0;
+}
+
+// ---- Variables -------------------------------------------------------------------
+
+int scripting_make_int(std::string_view name, int value, int scope) {
+  std::string text(name);
+  if (name.size() > VAR_NAME_MAX) {
+    scripting_error = "varname " + text + " is too long";
+    return 0;
+  }
+  if (int dup = var_exists(name, scope)) {
+    if (scope != 0) {
+      scripting_error = "Local var " + text + " already used in this procedure";
+      play.var[dup].var = value;
+    } else {
+      scripting_error = "var " + text + " is already a global, not changing value";
+    }
+    return 0;
+  }
+  for (int i = 1; i < MAX_VARS; i++) {
+    varman& v = play.var[i];
+    if (v.active) continue;
+    v.var = value;
+    std::memset(v.name, 0, sizeof v.name);
+    name.copy(v.name, name.size());
+    v.scope = scope;
+    v.active = 1;
+    return 1;
+  }
+  scripting_error = "out of var space, all " + std::to_string(MAX_VARS) + " used";
+  return 0;
+}
+
+int var_exists(std::string_view name, int scope) {
+  for (int i = 1; i < MAX_VARS; i++) {
+    const varman& v = play.var[i];
+    if (v.active && v.scope == scope && compare(v.name, name)) return i;
+  }
+  return 0;
+}
+
+int search_var_with_this_scope(std::string_view name, int scope) {
+  if (dversion < 108) {
+    // First in table order, a global and a local competing by position.
+    for (int i = 1; i < MAX_VARS; i++) {
+      const varman& v = play.var[i];
+      if (v.active && (v.scope == 0 || v.scope == scope) && compare(v.name, name)) return i;
+    }
+    return -1;
+  }
+  // A local hides a global of the same name.
+  if (int local = var_exists(name, scope)) return local;
+  if (int global = var_exists(name, 0)) return global;
+  return -1;
+}
+
+// 1.08 walk: a name containing an earlier-replaced one is replaced first, so
+// "&goldbag" is never eaten by "&gold" whatever their table order.
+static void var_replace_108(std::string& line, int scope, int start, const char* prefix) {
+  for (int i = start; i < MAX_VARS; i++) {
+    const varman& v = play.var[i];
+    if (!v.active || line.find(v.name) == std::string::npos) continue;
+    if (prefix != nullptr && std::strstr(v.name, prefix) == nullptr) continue;
+    if (search_var_with_this_scope(v.name, scope) != i) continue;
+    var_replace_108(line, scope, i + 1, v.name);
+    replace(v.name, std::to_string(v.var), line);
+  }
+}
+
+void var_replace(std::string& line, int scope) {
+  if (dversion >= 108) {
+    var_replace_108(line, scope, 1, nullptr);
+    return;
+  }
+  for (int i = 1; i < MAX_VARS; i++) {
+    const varman& v = play.var[i];
+    if (v.active && (v.scope == 0 || v.scope == scope)) replace(v.name, std::to_string(v.var), line);
+  }
+}
+
+void kill_all_vars() { std::memset(play.var, 0, sizeof play.var); }
+
+namespace {
+struct engine_binding {
+  const char* name;
+  int** pointer;
+};
+}  // namespace
+
+static const std::array<engine_binding, 22> engine_bindings = {{
+    {"&life", &plife},
+    {"&vision", &pvision},
+    {"&result", &presult},
+    {"&speed", &pspeed},
+    {"&timing", &ptiming},
+    {"&lifemax", &plifemax},
+    {"&exp", &pexp},
+    {"&strength", &pstrength},
+    {"&defense", &pdefense},
+    {"&gold", &pgold},
+    {"&magic", &pmagic},
+    {"&level", &plevel},
+    {"&player_map", &pplayer_map},
+    {"&cur_weapon", &pcur_weapon},
+    {"&cur_magic", &pcur_magic},
+    {"&last_text", &plast_text},
+    {"&magic_level", &pmagic_level},
+    {"&update_status", &pupdate_status},
+    {"&missile_target", &pmissile_target},
+    {"&enemy_sprite", &penemy_sprite},
+    {"&magic_cost", &pmagic_cost},
+    {"&missle_source", &pmissle_source},
+}};
+
+// Where a statistic lives when the table had no room for its variable.
+static std::array<int, engine_bindings.size()> engine_dummies;
+
+void attach() {
+  for (const engine_binding& b : engine_bindings)
+    if (var_exists(b.name, 0) == 0) scripting_make_int(b.name, 0, 0);
+  // Each pointer follows the active global of its name: a dead local or a
+  // free entry may be reused for another variable later.
+  for (std::size_t n = 0; n < engine_bindings.size(); n++) {
+    const engine_binding& b = engine_bindings[n];
+    if (int i = var_exists(b.name, 0)) {
+      *b.pointer = &play.var[i].var;
+    } else {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "attach: no room for variable %s: %s", b.name,
+                   scripting_error.c_str());
+      engine_dummies[n] = 0;
+      *b.pointer = &engine_dummies[n];
+    }
+  }
+}
+
+// ---- Callbacks -------------------------------------------------------------------
+
+void scripting_set_clock(uint32_t (*clock)()) { game_clock = clock != nullptr ? clock : sdl_clock; }
+
+const call_back* scripting_callback(int cb) {
+  if (cb < 1 || cb >= MAX_CALLBACKS) return nullptr;
+  return &callback[cb];
+}
+
+int scripting_add_callback(std::string_view name, int min, int max, int script) {
+  for (int k = 1; k < MAX_CALLBACKS; k++) {
+    call_back& cb = callback[k];
+    if (cb.active) continue;
+    cb = call_back{};
+    cb.min = min;
+    cb.max = max;
+    cb.owner = script;
+    cb.active = 1;
+    name.substr(0, CALLBACK_NAME_MAX).copy(cb.name, CALLBACK_NAME_MAX);
+    log_debug("Callback added to %d.", k);
+    return k;
+  }
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Couldn't add callback, all out of space");
+  return 0;
+}
+
+void scripting_process_callbacks() {
+  uint32_t now = game_clock();
+  for (int k = 1; k < MAX_SCRIPTS; k++) {
+    if (!sinfo[k] || !owner_gone(sinfo[k]->sprite)) continue;
+    log_debug("Killing script %s, owner sprite %d is dead.", sinfo[k]->name.c_str(), sinfo[k]->sprite);
+    scripting_kill_script(k);
+  }
+  for (int k = 1; k < MAX_CALLBACKS; k++) {
+    call_back& cb = callback[k];
+    if (!cb.active) continue;
+    if (cb.owner > 0 && scripting_slot(cb.owner) == nullptr) {
+      log_debug("Killed callback %s because script %d is dead.", cb.name, cb.owner);
+      cb.active = 0;
+    } else if (cb.timer == 0) {
+      cb.timer = now + static_cast<uint32_t>(cb.min);
+      if (cb.max > 0) cb.timer += static_cast<uint32_t>(std::rand() % cb.max);
+    } else if (cb.timer < now) {
+      cb.timer = 0;
+      int owner = cb.owner;
+      if (cb.name[0] == '\0') {
+        cb.active = 0;
+        scripting_resume_script(owner);
+        log_debug("Called script %d from callback %d.", owner, k);
+      } else {
+        std::string proc = cb.name;
+        log_debug("Called proc %s from callback %d.", proc.c_str(), k);
+        scripting_run_proc(owner, proc.c_str());
+      }
+    }
+  }
+}
+
+void scripting_kill_callback(int cb) {
+  if (cb >= 0 && cb < MAX_CALLBACKS) callback[cb].active = 0;
+}
+
+// The wake-ups of `script`: its callbacks and the text sprites that would
+// resume it when they expire.
+static void kill_wakeups(int script, const char* callback_message, const char* sprite_message) {
+  for (int k = 1; k < MAX_CALLBACKS; k++) {
+    if (!callback[k].active || callback[k].owner != script) continue;
+    callback[k].active = 0;
+    log_debug("%s", callback_message);
+  }
+  for (int s = 1; s <= last_sprite_created; s++) {
+    sp* text = live_sprite(s);
+    if (text == nullptr || !text->active || text->brain != 8 || text->say_stop_callback != script) continue;
+    text->say_stop_callback = 0;
+    log_debug("%s", sprite_message);
+  }
+}
+
+void scripting_kill_callbacks(int script) {
+  log_debug("[Scripting] scripting_kill_callbacks(%d)", script);
+  kill_wakeups(script, "killed a returning callback, ha!", "Killed sprites callback command");
+}
+
+void kill_returning_stuff(int script) {
+  kill_wakeups(script, "🤡 killed a returning callback, ha!", "☠️ Killed sprites callback command");
+}
+
+void scripting_kill_callbacks_owned_by_script(int script) {
+  log_debug("[Scripting] scripting_kill_callbacks_owned_by_script(%d)", script);
+  for (int k = 1; k < MAX_CALLBACKS; k++) {
+    if (callback[k].owner != script) continue;
+    callback[k].active = 0;
+    log_debug("Kill_all_callbacks just killed %d for script %d", k, script);
+  }
+}

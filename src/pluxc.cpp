@@ -1,0 +1,977 @@
+// PluxC engine: loads script text (plain or byte-pair compressed), reads it
+// line by line, and interprets statements, expressions and built-in calls
+// straight from the text. Owns the per-script interpreter state, the source
+// texts and the built-in table; never keeps a parse tree.
+// Statements re-enter the interpreter (conditions, calls, resumes) and any of
+// them may kill the running script or reload its slot, so every frame notes
+// its script's generation and stops once the slot holds another load.
+#include "pluxc.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "game_state.h"
+#include "live_sprite.h"
+#include "live_sprites_manager.h"
+#include "paths.h"
+#include "pluxc_bindings.h"
+#include "scripting.h"
+#include "str_util.h"
+
+int returnint = 0;
+int bKeepReturnInt = 0;
+std::string returnstring;
+std::string cur_funcname;
+std::array<int, 10> nlist{};
+std::array<std::string, 10> slist;
+
+// A line of repeated "if" or a script re-entering itself through a built-in
+// would otherwise recurse without bound. A full 199-slot call chain with its
+// resumes needs about 400 activations.
+static constexpr int MAX_STATEMENT_NESTING = 32;
+static constexpr int MAX_ACTIVATIONS = 1000;
+// Rewriting a line costs its length per statement; longer lines are refused
+// so a hostile line cannot stall the game.
+static constexpr std::size_t MAX_LINE_LENGTH = 8192;
+static constexpr int BYTE_PAIR_STACK = 144;
+static constexpr std::size_t BUILTIN_TABLE_SIZE = 400;
+
+static std::array<std::string, MAX_SCRIPTS> rinfo_code;
+static std::unordered_map<std::string, binding> bindings;
+static int statement_nesting = 0;
+static int activations = 0;
+
+static constexpr int refinfo::*ARG_FIELDS[9] = {&refinfo::arg1, &refinfo::arg2, &refinfo::arg3,
+                                                &refinfo::arg4, &refinfo::arg5, &refinfo::arg6,
+                                                &refinfo::arg7, &refinfo::arg8, &refinfo::arg9};
+
+static void log_at(SDL_LogPriority priority, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
+static void log_at(SDL_LogPriority priority, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  SDL_LogMessageV(SDL_LOG_CATEGORY_APPLICATION, priority, fmt, args);
+  va_end(args);
+}
+
+[[noreturn]] static void internal_error(const char* fmt, const char* name, int value = 0) {
+  SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, fmt, name, value);
+  std::exit(1);
+}
+
+static const char* script_name(int script) {
+  const scriptinfo* info = scripting_slot(script);
+  return info ? info->name.c_str() : "";
+}
+
+static int script_line(int script) {
+  const refinfo* r = pluxc_refinfo(script);
+  return r ? r->debug_line : 0;
+}
+
+static long script_offset(int script) {
+  const refinfo* r = pluxc_refinfo(script);
+  return r ? r->current : 0;
+}
+
+static unsigned script_generation(int script) {
+  const scriptinfo* info = scripting_slot(script);
+  return info ? info->generation : 0;
+}
+
+// ---- Text helpers --------------------------------------------------------------
+
+static void strip_leading_spaces(std::string& s) { s.erase(0, s.find_first_not_of(' ')); }
+
+static std::string_view skip_spaces(std::string_view s) {
+  std::size_t start = s.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string_view{} : s.substr(start);
+}
+
+static std::string without_chars(std::string_view s, std::string_view chars) {
+  std::string out;
+  for (char c : s)
+    if (chars.find(c) == std::string_view::npos) out += c;
+  return out;
+}
+
+static void erase_all(std::string& s, std::string_view what) {
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
+}
+
+// Decimal reading as the scripts expect: leading blanks, an optional sign,
+// the leading digits; 0 without digits; saturated to the int range.
+static int read_decimal(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) i++;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int64_t value = 0;
+  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); i++)
+    value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{INT_MAX} + 1);
+  if (negative) value = -value;
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// Script arithmetic wraps like 32-bit two's complement machines do.
+static int wrap32(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
+
+// ---- Engine record, loading and the line reader -----------------------------------
+
+static int pluxc_allocate_data(void** data) {
+  *data = new refinfo{};
+  return 1;
+}
+
+static void pluxc_free_data(void* data) { delete static_cast<refinfo*>(data); }
+
+static int pluxc_load_script(const std::string& path, int script);
+
+refinfo* pluxc_refinfo(int script) {
+  scriptinfo* info = scripting_slot(script);
+  if (info == nullptr || info->engine == nullptr || info->engine->load_script != pluxc_load_script) return nullptr;
+  return static_cast<refinfo*>(info->data);
+}
+
+static void pluxc_kill_script(int script) {
+  if (script >= 1 && script < MAX_SCRIPTS) std::string().swap(rinfo_code[script]);
+}
+
+static int pluxc_proc_exists(int script, const char* proc) { return locate(script, proc); }
+
+std::optional<std::string> byte_pair_decompress(std::span<const uint8_t> bytes) {
+  std::array<std::array<uint8_t, 2>, 128> pairs{};
+  int count = 0;
+  std::size_t pos = 0;
+  if (!bytes.empty() && bytes[0] >= 128) {
+    count = bytes[0] - 128;
+    pos = 1;
+    for (int k = 0; k < count; k++) {
+      for (uint8_t& half : pairs[k]) {
+        if (pos >= bytes.size()) {
+          SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🗜️ decompress: invalid header: truncated pair table");
+          return std::nullopt;
+        }
+        half = bytes[pos++];
+        // Only literals and earlier codes: this bounds the expansion depth.
+        if (half >= 128 + k) {
+          SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                       "🗜️ decompress: invalid header: reference to a pair that is not registered yet");
+          return std::nullopt;
+        }
+      }
+    }
+  }
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  std::array<uint8_t, BYTE_PAIR_STACK> stack;
+  int top = 0;
+  for (;;) {
+    uint8_t c;
+    if (top > 0) {
+      c = stack[--top];
+    } else if (pos < bytes.size()) {
+      c = bytes[pos++];
+    } else {
+      break;
+    }
+    if (c < 128) {
+      out += static_cast<char>(c);
+    } else if (c >= 128 + count) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🗜️ decompress: invalid body: references non-existent pair");
+      break;
+    } else {
+      stack[top++] = pairs[c - 128][1];
+      stack[top++] = pairs[c - 128][0];
+    }
+  }
+  out.shrink_to_fit();
+  return out;
+}
+
+static std::optional<std::vector<uint8_t>> read_all(FILE* file) {
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[4096];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  if (std::ferror(file)) return std::nullopt;
+  return bytes;
+}
+
+std::optional<std::string> byte_pair_decompress_stream(FILE* file) {
+  std::optional<std::vector<uint8_t>> bytes = read_all(file);
+  if (!bytes) return std::nullopt;
+  return byte_pair_decompress(*bytes);
+}
+
+static FILE* open_script(const std::string& path, std::string& opened) {
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    opened = path;
+    return f;
+  }
+  // The path may be a bare script name: try it the way the base game did.
+  const std::pair<std::string (*)(std::string_view), const char*> fallbacks[] = {
+      {paths_questletfile, ".c"}, {paths_fallbackfile, ".d"}, {paths_fallbackfile, ".c"}};
+  for (const auto& [resolve, extension] : fallbacks) {
+    std::string candidate = resolve("story/" + path + extension);
+    if (candidate.empty()) continue;
+    if (FILE* f = std::fopen(candidate.c_str(), "rb")) {
+      opened = candidate;
+      return f;
+    }
+  }
+  return nullptr;
+}
+
+static int pluxc_load_script(const std::string& path, int script) {
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🗄️ LOADING %s", path.c_str());
+  refinfo* r = pluxc_refinfo(script);
+  if (r == nullptr) return 0;
+  std::string opened;
+  FILE* f = open_script(path, opened);
+  if (f == nullptr) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "⛔ Script %s not found. (checked for .C and .D) (requested by %d?)",
+                path.c_str(), script);
+    return 0;
+  }
+  std::string upper = opened;
+  strtoupper(upper);
+  log_at(SDL_LOG_PRIORITY_DEBUG, "🔎 Located %s", upper.c_str());
+  std::optional<std::string> text;
+  // Compression is decided by the name, never by the content.
+  if (!opened.empty() && (opened.back() == 'd' || opened.back() == 'D')) {
+    log_at(SDL_LOG_PRIORITY_DEBUG, "🗜️ Decompressing...");
+    text = byte_pair_decompress_stream(f);
+  } else {
+    log_at(SDL_LOG_PRIORITY_DEBUG, "📖 Reading from disk...");
+    if (std::optional<std::vector<uint8_t>> bytes = read_all(f)) text.emplace(bytes->begin(), bytes->end());
+  }
+  std::fclose(f);
+  if (!text) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ Error reading %s", path.c_str());
+    return 0;
+  }
+  text->resize(std::min(text->find('\0'), text->size()));
+  r->end = static_cast<int>(std::min<std::size_t>(text->size(), INT_MAX));
+  rinfo_code[script] = std::move(*text);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "📂 Loading script %s.. (slot %d)", path.c_str(), script);
+  return script;
+}
+
+std::optional<std::string> read_next_line(int script) {
+  refinfo* r = pluxc_refinfo(script);
+  if (r == nullptr) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ Tried to read script %d, it doesn't exist.", script);
+    return std::nullopt;
+  }
+  if (r->current < 0 || r->current >= r->end) return std::nullopt;
+  r->debug_line = r->cur_line;
+  const std::string& text = rinfo_code[script];
+  const std::size_t start = static_cast<std::size_t>(r->current);
+  const std::size_t stop = text.find_first_of("\n\r", start);
+  if (stop == std::string::npos || stop >= static_cast<std::size_t>(r->end)) {
+    // Text after the last line end is never returned.
+    r->cur_col += r->end - r->current;
+    r->current = r->end;
+    return std::nullopt;
+  }
+  r->current = static_cast<int>(stop + 1);
+  if (text[stop] == '\n') {
+    r->cur_line++;
+    r->cur_col = 0;
+  } else {
+    r->cur_col += static_cast<int>(stop + 1 - start);
+  }
+  std::string line = text.substr(start, stop + 1 - start);
+  std::replace(line.begin(), line.end(), '\t', ' ');
+  line.back() = '\n';
+  return line;
+}
+
+// ---- Variables and expressions ----------------------------------------------------
+
+void pluxc_make_int(std::string_view name, int value, int scope, int) { scripting_make_int(name, value, scope); }
+
+// The names that mean something before any variable ("&current_sprite", ...).
+static bool special_value(std::string_view name, int script, int& value) {
+  if (compare(name, "&current_sprite")) {
+    const scriptinfo* info = scripting_slot(script);
+    value = info ? info->sprite : 0;
+    return true;
+  }
+  if (compare(name, "&current_script")) {
+    value = script;
+    return true;
+  }
+  if (dversion < 108) return false;
+  if (compare(name, "&return")) {
+    value = returnint;
+    return true;
+  }
+  if (name.size() == 5 && compare(name.substr(0, 4), "&arg") && name[4] >= '1' && name[4] <= '9') {
+    const refinfo* r = pluxc_refinfo(script);
+    value = r ? r->*ARG_FIELDS[name[4] - '1'] : 0;
+    return true;
+  }
+  return false;
+}
+
+static bool visible_value(std::string_view name, int script, int& value) {
+  int index = search_var_with_this_scope(name, script);
+  if (index <= 0) return false;
+  value = play.var[index].var;
+  return true;
+}
+
+int decipher(std::string_view token, int script) {
+  int value = 0;
+  if (!special_value(token, script, value)) visible_value(token, script, value);
+  return value;
+}
+
+void decipher_string(std::string& line, int script) {
+  var_replace(line, script);
+  if (script == 0 || line.find('&') == std::string::npos) return;
+  const scriptinfo* info = scripting_slot(script);
+  replace("&current_sprite", std::to_string(info ? info->sprite : 0), line);
+  replace("&current_script", std::to_string(script), line);
+  if (dversion < 108) return;
+  replace("&return", std::to_string(returnint), line);
+  const refinfo* r = pluxc_refinfo(script);
+  for (int n = 0; n < 9; n++)
+    replace("&arg" + std::to_string(n + 1), std::to_string(r ? r->*ARG_FIELDS[n] : 0), line);
+}
+
+static int expanded_value(std::string word, int script) {
+  decipher_string(word, script);
+  return read_decimal(word);
+}
+
+int var_figure(std::string_view text, int script) {
+  std::string op = get_word(text, 2);
+  if (op.empty()) {
+    std::string value(text);
+    if (value.starts_with('&')) decipher_string(value, script);
+    return read_decimal(value);
+  }
+  int left = expanded_value(get_word(text, 1), script);
+  int right = expanded_value(without_chars(get_word(text, 3), ")"), script);
+  log_at(SDL_LOG_PRIORITY_DEBUG, "🧮 Compared %d to %d", left, right);
+  if (op == "==") return left == right;
+  if (op == ">") return left > right;
+  if (op == ">=") return left >= right;
+  if (op == "<") return left < right;
+  if (op == "<=") return left <= right;
+  if (op == "!=") return left != right;
+  return 0;
+}
+
+void var_equals(std::string_view name, std::string_view newname, char operation, int script, std::string_view rest) {
+  int index = name.starts_with('&') ? search_var_with_this_scope(name, script) : -1;
+  if (index <= 0) {
+    std::string shown(name);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d:[var_equals]: unknown var %s", script_name(script),
+                 script_line(script), shown.c_str());
+    return;
+  }
+  int value = 0;
+  if (rest.find('(') != std::string_view::npos) {
+    const unsigned generation = script_generation(script);
+    std::string statement(rest);
+    process_line(script, statement, 0);
+    if (!scripting_slot_is(script, generation)) return;
+    value = returnint;
+  } else {
+    std::string token = without_chars(newname, ";");
+    if (!visible_value(token, script, value) && !special_value(token, script, value)) value = read_decimal(token);
+  }
+  // The call above may have killed the variable with its scope.
+  varman& target = play.var[index];
+  if (!target.active) return;
+  const int64_t current = target.var;
+  switch (operation) {
+    case '=': target.var = value; break;
+    case '+': target.var = wrap32(current + value); break;
+    case '-': target.var = wrap32(current - value); break;
+    case '*': target.var = wrap32(current * value); break;
+    case '/':
+      if (value != 0) target.var = wrap32(current / value);
+      break;
+    default: break;
+  }
+}
+
+void int_prepare(std::string& line, int script) {
+  std::string saved = line;
+  std::replace(line.begin(), line.end(), '=', ' ');
+  line.resize(std::min(line.find(';'), line.size()));
+  std::string name = get_word(line, 2);
+  if (name.starts_with('&')) {
+    pluxc_make_int(name, 0, script, script);
+    line = std::move(saved);
+    return;
+  }
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: can't create var %s, should be &%s.",
+               script_name(script), script_line(script), name.c_str(), name.c_str());
+}
+
+int get_parms(std::string_view, int script, std::string_view text, const int* params) {
+  nlist.fill(0);
+  for (std::string& s : slist) s.clear();
+  text = skip_spaces(text);
+  if (!text.starts_with('(')) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] Missing '(' in %s, offset %ld.", script_name(script),
+                 script_offset(script));
+    return 0;
+  }
+  text.remove_prefix(1);
+  for (int i = 0; i < 10; i++) {
+    text = skip_spaces(text);
+    if (params[i] == 1) {
+      std::size_t cut = text.find(',');
+      if (cut == std::string_view::npos) cut = text.find(')');
+      std::string_view arg = cut == std::string_view::npos ? std::string_view{} : text.substr(0, cut);
+      text.remove_prefix(arg.size());
+      nlist[i] = arg.starts_with('&') ? decipher(without_chars(arg, " "), script) : read_decimal(arg);
+    } else if (params[i] == 2) {
+      std::size_t open = text.find('"');
+      std::string_view arg;
+      if (open != std::string_view::npos) {
+        std::size_t close = text.find('"', open + 1);
+        arg = text.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+      }
+      slist[i] = arg;
+      text.remove_prefix(std::min(arg.size() + 2, text.size()));
+    }
+    text = skip_spaces(text);
+    if (i == 9 || params[i + 1] == 0) return text.starts_with(')') ? 1 : 0;
+    if (!text.starts_with(',')) return 0;
+    text.remove_prefix(1);
+  }
+  return 0;
+}
+
+// ---- Built-in table and calls --------------------------------------------------------
+
+bool signatures_eq_p(const int* a, const int* b) { return std::equal(a, a + 10, b); }
+
+const binding* pluxc_bindings_lookup(std::string_view name) {
+  std::string key(name);
+  strtolower(key);
+  auto found = bindings.find(key);
+  return found == bindings.end() ? nullptr : &found->second;
+}
+
+void pluxc_bindings_add(const binding& b) {
+  std::string key = b.funcname;
+  strtolower(key);
+  if (bindings.contains(key)) internal_error("Internal error: attempting to redeclare PluxC function %s", key.c_str());
+  binding stored = b;
+  stored.funcname = key;
+  bindings.emplace(std::move(key), std::move(stored));
+}
+
+namespace {
+enum shape_index {
+  SHAPE_NONE, SHAPE_I, SHAPE_S, SHAPE_II, SHAPE_IS, SHAPE_SI, SHAPE_SS,
+  SHAPE_III, SHAPE_SII, SHAPE_IIII, SHAPE_IIIII, SHAPE_IIIIII, SHAPE_COUNT
+};
+}  // namespace
+
+static const int SHAPES[SHAPE_COUNT][10] = {
+    {-1}, {1}, {2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {1, 1, 1}, {2, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1},
+};
+
+template <typename... Args>
+static void invoke(pluxc_entry entry, int script, int* yield, Args... args) {
+  reinterpret_cast<void (*)(int, int*, int*, Args...)>(entry)(script, yield, &returnint, args...);
+}
+
+static pluxc_parser_state call_builtin(int script, const binding& b, const std::string& word, std::string_view args) {
+  if (b.params[0] != -1 && !get_parms(word, script, args, b.params)) {
+    int count = 0;
+    while (count < 10 && b.params[count] != 0) count++;
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: procedure '%s' takes %d parameters",
+                 script_name(script), script_line(script), word.c_str(), count);
+    if (b.badparams_returnint_p == 1) returnint = b.badparams_returnint;
+    return b.badparams_dcps;
+  }
+  int shape = 0;
+  while (shape < SHAPE_COUNT && !signatures_eq_p(b.params, SHAPES[shape])) shape++;
+  if (shape == SHAPE_COUNT) internal_error("Internal error: PluxC function %s has unknown signature", b.funcname.c_str());
+
+  const unsigned generation = script_generation(script);
+  // The built-in may run scripts that parse arguments of their own.
+  const std::array<int, 10> n = nlist;
+  std::array<std::string, 10> s = slist;
+  const std::string name = b.funcname;
+  const pluxc_entry f = b.func;
+  cur_funcname = name;
+  int yield = 0;
+  switch (shape) {
+    case SHAPE_NONE: invoke(f, script, &yield); break;
+    case SHAPE_I: invoke(f, script, &yield, n[0]); break;
+    case SHAPE_S: invoke(f, script, &yield, s[0].data()); break;
+    case SHAPE_II: invoke(f, script, &yield, n[0], n[1]); break;
+    case SHAPE_IS: invoke(f, script, &yield, n[0], s[1].data()); break;
+    case SHAPE_SI: invoke(f, script, &yield, s[0].data(), n[1]); break;
+    case SHAPE_SS: invoke(f, script, &yield, s[0].data(), s[1].data()); break;
+    case SHAPE_III: invoke(f, script, &yield, n[0], n[1], n[2]); break;
+    case SHAPE_SII: invoke(f, script, &yield, s[0].data(), n[1], n[2]); break;
+    case SHAPE_IIII: invoke(f, script, &yield, n[0], n[1], n[2], n[3]); break;
+    case SHAPE_IIIII: invoke(f, script, &yield, n[0], n[1], n[2], n[3], n[4]); break;
+    case SHAPE_IIIIII: invoke(f, script, &yield, n[0], n[1], n[2], n[3], n[4], n[5]); break;
+    default: break;
+  }
+  cur_funcname.clear();
+  if (yield != 0 && yield != 1)
+    internal_error("Internal error: PluxC function %s requested invalid state %d", name.c_str(), yield);
+  if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
+  return yield ? PXCPS_YIELD : PXCPS_GOTO_NEXTLINE;
+}
+
+// ---- Procedures, labels and calls ---------------------------------------------------
+
+int locate(int script, const char* proc) {
+  refinfo* r = pluxc_refinfo(script);
+  if (r == nullptr) return 0;
+  const refinfo saved = *r;
+  r->current = 0;
+  r->cur_line = 1;
+  r->cur_col = 0;
+  r->debug_line = 1;
+  while (std::optional<std::string> line = read_next_line(script)) {
+    strip_leading_spaces(*line);
+    if (!compare(get_word(*line, 1), "void")) continue;
+    std::string name = get_word(*line, 2);
+    name.resize(std::min(name.find('('), name.size()));
+    if (!compare(name, proc)) continue;
+    const int owner = scripting_slot(script)->sprite;
+    if (owner != SCRIPT_SPRITE_PERSISTENT && lsm_isValidSprite(owner)) {
+      spr[owner].move_active = 0;
+      if (dversion >= 108) spr[owner].move_nohard = 0;
+    }
+    r->skipnext = 0;
+    r->onlevel = 0;
+    r->level = 0;
+    return 1;
+  }
+  r->current = saved.current;
+  r->cur_line = saved.cur_line;
+  r->cur_col = saved.cur_col;
+  r->debug_line = saved.debug_line;
+  return 0;
+}
+
+int locate_goto(std::string_view label, int script) {
+  refinfo* r = pluxc_refinfo(script);
+  if (r == nullptr) return 0;
+  std::string target = without_chars(label, ";") + ":";
+  r->current = 0;
+  r->cur_line = 1;
+  r->cur_col = 0;
+  while (std::optional<std::string> line = read_next_line(script)) {
+    strip_leading_spaces(*line);
+    std::string word = without_chars(get_word(*line, 1), "\n");
+    if (!compare(word, target)) continue;
+    log_at(SDL_LOG_PRIORITY_DEBUG, "↩️ Found goto : Line is %s, word is %s.", line->c_str(), word.c_str());
+    r->skipnext = 0;
+    r->onlevel = 0;
+    r->level = 0;
+    return 1;
+  }
+  std::string shown(label);
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "↩️ %s: cannot goto %s", script_name(script), shown.c_str());
+  return 0;
+}
+
+void make_function(std::string_view file, std::string_view func) {
+  constexpr std::size_t FILE_MAX = sizeof(global_function{}.file) - 1;
+  constexpr std::size_t FUNC_MAX = sizeof(global_function{}.func) - 1;
+  func = func.substr(0, FUNC_MAX);
+  auto store = [&](global_function& entry, bool with_name) {
+    std::memset(entry.file, 0, sizeof entry.file);
+    file.substr(0, FILE_MAX).copy(entry.file, FILE_MAX);
+    if (!with_name) return;
+    std::memset(entry.func, 0, sizeof entry.func);
+    func.copy(entry.func, FUNC_MAX);
+  };
+  for (global_function& entry : play.func) {
+    if (entry.func[0] == '\0') break;
+    if (compare(entry.func, func)) return store(entry, false);
+  }
+  for (global_function& entry : play.func)
+    if (entry.func[0] == '\0') return store(entry, true);
+  std::string shown(func);
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] make_function: no room for global procedure %s",
+               shown.c_str());
+}
+
+// The caller waits for `instance` to finish `proc`; false when the instance
+// is not a PluxC script or lacks the procedure.
+static bool run_called(int caller, int instance, const std::string& proc, std::span<const int> args) {
+  refinfo* callee = pluxc_refinfo(instance);
+  if (callee == nullptr) return false;
+  for (std::size_t n = 0; n < args.size() && n < 9; n++) callee->*ARG_FIELDS[n] = args[n];
+  if (!locate(instance, proc.c_str())) return false;
+  callee->proc_return = caller;
+  callee->proc_return_generation = script_generation(caller);
+  scripting_run_proc(instance, proc.c_str());
+  return true;
+}
+
+// The end of a called procedure: the waiting caller goes on, this instance goes.
+static void return_to_caller(int script, unsigned generation) {
+  const refinfo* r = pluxc_refinfo(script);
+  const int caller = r->proc_return;
+  if (scripting_slot_is(caller, r->proc_return_generation))
+    scripting_resume_script(caller);
+  else
+    bKeepReturnInt = 0;
+  if (scripting_slot_is(script, generation)) scripting_kill_script(script);
+}
+
+static pluxc_parser_state do_return(int script, unsigned generation) {
+  if (pluxc_refinfo(script)->proc_return) {
+    bKeepReturnInt = 1;
+    return_to_caller(script, generation);
+  }
+  return PXCPS_YIELD;
+}
+
+static pluxc_parser_state call_external(int script, std::string_view args) {
+  static constexpr int PARAMS_107[10] = {2, 2};
+  static constexpr int PARAMS_108[10] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+  const bool v108 = dversion >= 108;
+  if (!get_parms("external", script, args, v108 ? PARAMS_108 : PARAMS_107) && !v108) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s: procedure 'external' takes 2 parameters (offset %ld)",
+                 script_name(script), script_offset(script));
+    return PXCPS_GOTO_NEXTLINE;
+  }
+  const std::string file = slist[0];
+  const std::string proc = slist[1];
+  const std::array<int, 10> ints = nlist;
+  if (v108 && (file.empty() || proc.empty())) return PXCPS_GOTO_NEXTLINE;
+  int instance = scripting_load_script(file, scripting_slot(script)->sprite, 0);
+  if (instance == 0) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] external: Couldn't find %s.c (for procedure %s)",
+                 file.c_str(), proc.c_str());
+    return PXCPS_GOTO_NEXTLINE;
+  }
+  std::span<const int> passed = v108 ? std::span<const int>(ints).subspan(2, 8) : std::span<const int>();
+  if (run_called(script, instance, proc, passed)) return PXCPS_YIELD;
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] external: Couldn't find procedure %s in %s.", proc.c_str(),
+               file.c_str());
+  scripting_kill_script(instance);
+  return PXCPS_GOTO_NEXTLINE;
+}
+
+static pluxc_parser_state call_procedure(int script, const std::string& line, const std::string& w1,
+                                         const std::string& w2) {
+  const std::string own = script_name(script);
+  const int owner = scripting_slot(script)->sprite;
+  if (dversion < 108) {
+    const std::string proc = line.substr(0, line.find('('));
+    int instance = scripting_load_script(own, owner, 0);
+    if (instance == 0) return PXCPS_GOTO_NEXTLINE;
+    if (run_called(script, instance, proc, {})) return PXCPS_YIELD;
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] Procedure void %s( void ); not found in script %s. (word 2 was %s)",
+                 proc.c_str(), own.c_str(), w2.c_str());
+    scripting_kill_script(instance);
+    return PXCPS_GOTO_NEXTLINE;
+  }
+  static constexpr int TEN_INTS[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  get_parms(w1, script, std::string_view(line).substr(w1.size()), TEN_INTS);
+  const std::array<int, 10> ints = nlist;
+  const std::span<const int> args = std::span<const int>(ints).first(9);
+  int instance = scripting_load_script(own, owner, 0);
+  std::string last_loaded = instance ? own : "";
+  if (instance != 0 && run_called(script, instance, w1, args)) return PXCPS_YIELD;
+  auto global = std::find_if(std::begin(play.func), std::end(play.func),
+                             [&](const global_function& g) { return compare(g.func, w1); });
+  if (global != std::end(play.func)) {
+    const std::string file(global->file, strnlen(global->file, sizeof global->file));
+    if (instance != 0) scripting_kill_script(instance);
+    instance = scripting_load_script(file, owner, 0);
+    last_loaded = instance ? script_name(instance) : "";
+    if (instance != 0 && run_called(script, instance, w1, args)) return PXCPS_YIELD;
+  }
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+               "❗ [PluxC] Procedure void %s( void ); not found in script %s. (word 2 was \"%s\")", w1.c_str(),
+               last_loaded.c_str(), w2.c_str());
+  if (instance != 0) scripting_kill_script(instance);
+  return PXCPS_GOTO_NEXTLINE;
+}
+
+// ---- Statements -----------------------------------------------------------------------
+
+// A leading "(": a comparison, or the result of a call compared with a value.
+static void condition_form(int script, std::string& line, unsigned generation) {
+  const std::size_t close = line.find(')');
+  std::string after;
+  if (close != std::string::npos) {
+    const std::size_t second = line.find(')', close + 1);
+    after = without_chars(
+        line.substr(close + 1, second == std::string::npos ? std::string::npos : second - close - 1), "\r\n");
+  }
+  auto run_inner = [&]() {
+    std::string inner = line.substr(1);
+    strip_leading_spaces(inner);
+    process_line(script, inner, 0);
+    return scripting_slot_is(script, generation);
+  };
+  static const std::pair<char, const char*> result_forms[] = {{'=', "=="}, {'>', ">"}, {'<', "<"}};
+  for (const auto& [mark, op] : result_forms) {
+    if (after.find(mark) == std::string::npos) continue;
+    if (!run_inner()) return;
+    erase_all(after, op);
+    returnint = var_figure(std::to_string(returnint) + " " + op + " " + after, script);
+    line = "(\n";
+    return;
+  }
+  const std::size_t next = close == std::string::npos ? std::string::npos : line.find_first_not_of(' ', close + 1);
+  if (next != std::string::npos && line[next] == ')') {
+    if (!run_inner()) return;
+    log_at(SDL_LOG_PRIORITY_DEBUG, "🔢 Returned %d for the returnint", returnint);
+    line.erase(0, next + 1);
+    return;
+  }
+  returnint = var_figure(std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1),
+                         script);
+  line = close == std::string::npos ? std::string() : line.substr(close + 1);
+}
+
+static bool is_label(const std::string& w1, const std::string& w2) {
+  if (!w1.ends_with(':') || w2.size() > 1) return false;
+  return dversion < 108 || !w1.starts_with("say");
+}
+
+namespace {
+struct assignment_form {
+  const char* word;
+  char operation;
+  int since_version;
+};
+}  // namespace
+
+static const assignment_form assignment_forms[] = {
+    {"=", '=', 107}, {"+=", '+', 107}, {"*=", '*', 107}, {"-=", '-', 107},
+    {"/", '/', 107}, {"*", '*', 107},  {"/=", '/', 108},
+};
+
+static pluxc_parser_state statement(int script, std::string& line, int doelse) {
+  refinfo* r = pluxc_refinfo(script);
+  if (r == nullptr) return PXCPS_YIELD;
+  const unsigned generation = script_generation(script);
+  if (r->level < 1) r->level = 1;
+  if (line.empty()) return PXCPS_GOTO_NEXTLINE;
+  if (line.starts_with("//")) {
+    line = "\n";
+    return PXCPS_CONTINUE;
+  }
+  std::string w1 = separate_string(line, 1, ' ');
+  const std::string w2 = separate_string(line, 2, ' ');
+  const std::string w3 = separate_string(line, 3, ' ');
+
+  if (compare(w1, "void")) {
+    if (r->proc_return) return_to_caller(script, generation);
+    return PXCPS_YIELD;
+  }
+  if (is_label(w1, w2)) return PXCPS_GOTO_NEXTLINE;
+  if (w1.starts_with('(')) {
+    condition_form(script, line, generation);
+    return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
+  }
+  w1.resize(std::min(w1.find('('), w1.size()));
+
+  if (w1.starts_with('{')) {
+    r->level++;
+    if (r->skipnext) {
+      r->skipnext = 0;
+      r->onlevel = r->level - 1;
+    }
+    line.erase(0, 1);
+    return PXCPS_CONTINUE;
+  }
+  if (w1.starts_with('}')) {
+    r->level--;
+    line.erase(0, 1);
+    if (r->onlevel > 0 && r->onlevel == r->level) {
+      strip_leading_spaces(line);
+      return PXCPS_DOELSE_ONCE;
+    }
+    return PXCPS_CONTINUE;
+  }
+  if (r->onlevel > 0 && r->onlevel < r->level) return PXCPS_GOTO_NEXTLINE;
+  r->onlevel = 0;
+  if (r->skipnext) {
+    r->skipnext = 0;
+    line = "\n";
+    return PXCPS_DOELSE_ONCE;
+  }
+
+  if (compare(w1, "if")) {
+    std::string condition = line.substr(w1.size());
+    strip_leading_spaces(condition);
+    process_line(script, condition, 0);
+    if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
+    if (returnint != 0) {
+      log_at(SDL_LOG_PRIORITY_DEBUG, "▶️ If returned true");
+    } else {
+      r->skipnext = 1;
+      log_at(SDL_LOG_PRIORITY_DEBUG, "⏩ If returned false, skipping next thing");
+    }
+    line = std::move(condition);
+    return PXCPS_DOELSE_ONCE;
+  }
+  if (compare(w1, "else")) {
+    if (!doelse) r->skipnext = 1;
+    line.erase(0, w1.size());
+    return PXCPS_CONTINUE;
+  }
+  if (compare(w1, "goto")) {
+    locate_goto(w2, script);
+    return PXCPS_GOTO_NEXTLINE;
+  }
+  if (compare(w1, "int")) {
+    int_prepare(line, script);
+    std::string after = line.substr(std::min(w1.size(), line.size()));
+    if (after.find('=') == std::string::npos) return PXCPS_GOTO_NEXTLINE;
+    strip_leading_spaces(after);
+    line = std::move(after);
+    return PXCPS_CONTINUE;
+  }
+  if (compare(w1, "return;")) {
+    log_at(SDL_LOG_PRIORITY_DEBUG, "↪️ Found return; statement");
+    return do_return(script, generation);
+  }
+  if (dversion >= 108 && compare(w1, "return")) {
+    log_at(SDL_LOG_PRIORITY_DEBUG, "↪️ Found return; statement");
+    std::string value = line.substr(w1.size());
+    strip_leading_spaces(value);
+    process_line(script, value, 0);
+    if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
+    return do_return(script, generation);
+  }
+  if (const binding* b = pluxc_bindings_lookup(w1))
+    return call_builtin(script, *b, w1, std::string_view(line).substr(w1.size()));
+  for (const assignment_form& form : assignment_forms) {
+    if (w2 != form.word || dversion < form.since_version) continue;
+    std::string_view rest = skip_spaces(std::string_view(line).substr(w1.size()));
+    rest.remove_prefix(std::min(std::strlen(form.word), rest.size()));
+    var_equals(w1, w3, form.operation, script, skip_spaces(rest));
+    return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
+  }
+  if (compare(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));
+  if (line.find('(') != std::string::npos) return call_procedure(script, line, w1, w2);
+  if (dversion < 108)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] \"%s\" unknown in %s, offset %ld.", w1.c_str(),
+                 script_name(script), script_offset(script));
+  line = "\n";
+  return PXCPS_CONTINUE;
+}
+
+pluxc_parser_state process_line(int script, std::string& line, int doelse) {
+  if (statement_nesting >= MAX_STATEMENT_NESTING) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: statements nested too deeply, line dropped",
+                 script_name(script), script_line(script));
+    line.clear();
+    return PXCPS_GOTO_NEXTLINE;
+  }
+  statement_nesting++;
+  pluxc_parser_state state = statement(script, line, doelse);
+  statement_nesting--;
+  return state;
+}
+
+// ---- Running ------------------------------------------------------------------------
+
+static bool activation_allowed(int script) {
+  if (activations < MAX_ACTIVATIONS) return true;
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: too many nested script runs, not running",
+               script_name(script), script_line(script));
+  return false;
+}
+
+static void run_lines(int script, unsigned generation) {
+  int doelse = 0;
+  while (std::optional<std::string> next = read_next_line(script)) {
+    std::string& line = *next;
+    if (line.size() > MAX_LINE_LENGTH) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: line of %zu characters is too long, skipped",
+                   script_name(script), script_line(script), line.size());
+      continue;
+    }
+    strip_leading_spaces(line);
+    while (line != "\n") {
+      pluxc_parser_state state = process_line(script, line, doelse);
+      if (!scripting_slot_is(script, generation) || state == PXCPS_YIELD) return;
+      if (state == PXCPS_GOTO_NEXTLINE) {
+        doelse = 0;
+        break;
+      }
+      doelse = state == PXCPS_DOELSE_ONCE;
+      strip_leading_spaces(line);
+    }
+  }
+  if (scripting_slot_is(script, generation) && pluxc_refinfo(script)->proc_return)
+    return_to_caller(script, generation);
+}
+
+void pluxc_run_script(int script) {
+  if (!(dversion >= 108 && bKeepReturnInt)) returnint = 0;
+  bKeepReturnInt = 0;
+  returnstring.clear();
+  const refinfo* r = pluxc_refinfo(script);
+  if (r == nullptr) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ Tried to run a script that doesn't exist in memory.  Nice work.");
+    return;
+  }
+  log_at(SDL_LOG_PRIORITY_DEBUG, "➡️ Script %s is entered at %d:%d (offset %ld).", script_name(script), r->cur_line,
+         r->cur_col, static_cast<long>(r->current));
+  if (!activation_allowed(script)) return;
+  activations++;
+  const int saved_nesting = statement_nesting;
+  statement_nesting = 0;
+  run_lines(script, script_generation(script));
+  statement_nesting = saved_nesting;
+  activations--;
+}
+
+int pluxc_run_script_proc(int script, const char* proc) {
+  if (!activation_allowed(script) || !locate(script, proc)) return 0;
+  pluxc_run_script(script);
+  return 1;
+}
+
+// ---- Engine start and stop -------------------------------------------------------------
+
+void pluxc_init(script_engine* engine) {
+  engine->active = 1;
+  engine->name = "PluxC";
+  engine->extensions = {"c", "d"};
+  engine->allocate_data = pluxc_allocate_data;
+  engine->free_data = pluxc_free_data;
+  engine->load_script = pluxc_load_script;
+  engine->kill_script = pluxc_kill_script;
+  engine->script_proc_exists = pluxc_proc_exists;
+  engine->run_script_proc = pluxc_run_script_proc;
+  engine->resume_script = pluxc_run_script;
+  for (std::string& s : slist) s.clear();
+  bindings.clear();
+  bindings.reserve(BUILTIN_TABLE_SIZE);
+}
+
+void pluxc_quit() {
+  for (std::string& s : slist) std::string().swap(s);
+  kill_all_vars();
+  pluxc_bindings_quit();
+  bindings.clear();
+}
