@@ -52,9 +52,10 @@ class IOGfxDisplay {
   virtual void surfToDisplayCoords(IOGfxSurface* surf, int& x, int& y);
   // The largest rectangle of `surf`'s aspect centred in the window.
   virtual void centerScaledSurface(IOGfxSurface* surf, SDL_Rect* dst);
-  // Reads the presented pixels of `rect` (renderer output units) as RGBA8888.
+  // Reads the presented pixels of `rect` (renderer output units; NULL: the
+  // whole output) as RGBA8888.
   virtual SDL_Surface* screenshot(SDL_Rect* rect) = 0;
-  // The whole renderer output.
+  // The whole renderer output (screenshot(NULL)).
   virtual SDL_Surface* screenshot();
 
   bool createWindow();
@@ -67,7 +68,7 @@ class IOGfxDisplay {
  protected:
   // Where flip puts the frame: the letterbox, or the whole output while
   // `debug_assratio` stretches.
-  SDL_Rect presentRect(IOGfxSurface* surf, const SDL_Rect* letterbox);
+  SDL_Rect presentRect(const SDL_Rect& letterbox) const;
 };
 
 extern IOGfxDisplay* g_display;

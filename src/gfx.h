@@ -38,9 +38,6 @@ int gfx_init(bool pluxgl, bool windowed, const char* splash_path);
 void gfx_quit();
 // Logs the memory held by buffers, frames and tiles (debug priority).
 void gfx_log_meminfo();
-// Counters of the memory held by other modules' pictures, for
-// gfx_log_meminfo; a NULL counter counts 0.
-void gfx_set_meminfo_counters(int (*frames)(), int (*tiles)());
 
 // A Questlet picture onto IOGFX_background (copy_bmp) or the picture-show
 // buffer IOGFX_tmp1 (show_bmp); in 8-bit mode its palette becomes the
