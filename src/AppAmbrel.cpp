@@ -3,19 +3,26 @@
 // since this platform has no Windows directory).
 #include "AppAmbrel.h"
 
+#include <imgui.h>
 #include <libintl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 
 #include "bgm.h"
 #include "debug.h"
+#include "debug_imgui.h"
+#include "game_choice.h"
 #include "game_state.h"
 #include "gfx.h"
+#include "input.h"
 #include "io_util.h"
 #include "live_sprite.h"
+#include "log.h"
 #include "paths.h"
+#include "pluxc_console.h"
 #include "scripting.h"
 #include "update_frame.h"
 
@@ -47,7 +54,149 @@ void AppAmbrel::init() {
   attach();
 }
 
-void AppAmbrel::input(SDL_Event*) {}
+// The menu key and the application-control back key of touch devices.
+static const SDL_Scancode SCANCODE_SCREEN_KEYBOARD = static_cast<SDL_Scancode>(118);
+static const SDL_Scancode SCANCODE_BACK = static_cast<SDL_Scancode>(270);
+// The pointer brain: the mouse drives the sprite directly.
+static const int BRAIN_POINTER = 13;
+static const int MODE_TITLE = 1;
+static const int MODE_PLAYING = 3;
+static const int SCREEN_W = 640;
+static const int SCREEN_H = 480;
+
+static void push_quit() {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+}
+
+static bool debug_interface_wants_keyboard() {
+  return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureKeyboard;
+}
+
+static bool is_key_event(const SDL_Event* ev) { return ev->type == SDL_KEYDOWN || ev->type == SDL_KEYUP; }
+
+// A release of a key the tables hold down must always reach them, or the
+// player walks on after the key came up.
+static bool is_held_key_release(const SDL_Event* ev) {
+  return ev->type == SDL_KEYUP && input_getscancodestate(ev->key.keysym.scancode) == 1;
+}
+
+// Window coordinates to the 640 x 480 screen: the display letterboxes the
+// frame itself, so the inverse of its own mapping is taken.
+static void window_to_screen(int& x, int& y) {
+  if (g_display == nullptr || IOGFX_backbuffer == nullptr) return;
+  int left = 0, top = 0, right = SCREEN_W, bottom = SCREEN_H;
+  g_display->surfToDisplayCoords(IOGFX_backbuffer, left, top);
+  g_display->surfToDisplayCoords(IOGFX_backbuffer, right, bottom);
+  if (right <= left || bottom <= top) return;
+  x = (x - left) * SCREEN_W / (right - left);
+  y = (y - top) * SCREEN_H / (bottom - top);
+}
+
+// The mouse drives the pointer sprite on the title screen (or when a script
+// keeps it) and moves the selection of an open choice menu.
+static void ambrel_update_mouse(SDL_Event* ev) {
+  if (ev->type != SDL_MOUSEMOTION) return;
+  bool pointer_mode = mode == MODE_TITLE || keep_mouse;
+  if (pointer_mode && spr.size() > 1 && spr[1].active && spr[1].brain == BRAIN_POINTER && !debug_mode) {
+    int x = ev->motion.x;
+    int y = ev->motion.y;
+    window_to_screen(x, y);
+    spr[1].x = std::clamp(x, 0, SCREEN_W - 1);
+    spr[1].y = std::clamp(y, 0, SCREEN_H - 1);
+  }
+  if (game_choice.active) play.mouse += ev->motion.yrel;
+}
+
+// Alt + key, on the press only: a held key's repeats never fire again.
+static void hot_key(const SDL_KeyboardEvent& key) {
+  if (key.repeat) return;
+  if (key.keysym.scancode == SDL_SCANCODE_RETURN) {
+    if (g_display != nullptr) g_display->toggleFullScreen();
+    return;
+  }
+  switch (key.keysym.sym) {
+    case SDLK_c:
+      if (console_active || !debug_mode)
+        pluxc_console_hide();
+      else
+        pluxc_console_show();
+      break;
+    case SDLK_d:
+      if (debug_mode)
+        log_debug_off();
+      else
+        log_debug_on(1);
+      break;
+    case SDLK_h: drawhard = true; break;
+    case SDLK_m: StopMidi(); break;
+    case SDLK_q: push_quit(); break;
+    case SDLK_u:
+      if (spr.size() > 1) spr[1].freeze = 0;
+      break;
+    default: break;
+  }
+}
+
+// While the debug interface has the keyboard, what is queued goes to it and
+// to the console; a window close still ends the loop and the release of a
+// held key still reaches the key tables.
+static void drain_for_debug_interface(App& app) {
+  SDL_Event queued;
+  while (SDL_PollEvent(&queued)) {
+    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+    pluxc_console_process_key(&queued);
+    dbg_imgui_process_event(&queued);
+    if (queued.type == SDL_QUIT) app.run = 0;
+    if (is_held_key_release(&queued)) input_update(&queued);
+  }
+}
+
+void AppAmbrel::input(SDL_Event* ev) {
+  if (debug_interface_wants_keyboard()) {
+    drain_for_debug_interface(*this);
+    if (is_held_key_release(ev)) input_update(ev);
+    ambrel_update_mouse(ev);
+    return;
+  }
+
+  if (ev->type == SDL_KEYDOWN) {
+    if (ev->key.keysym.scancode == SCANCODE_SCREEN_KEYBOARD && g_display != nullptr)
+      g_display->toggleScreenKeyboard();
+    if (ev->key.keysym.scancode == SCANCODE_BACK) push_quit();
+  }
+  if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g_display != nullptr)
+    g_display->onSizeChange(ev->window.data1, ev->window.data2);
+
+  log_touch(ev);
+  touchConv.convertInput(ev);
+
+  if (is_held_key_release(ev)) {
+    input_update(ev);
+  } else if (is_key_event(ev) && (ev->key.keysym.mod & KMOD_ALT)) {
+    if (ev->type == SDL_KEYDOWN) hot_key(ev->key);
+  } else if (is_key_event(ev)) {
+    if (console_active)
+      pluxc_console_process_key(ev);
+    else
+      input_update(ev);
+  } else if (console_active) {
+    pluxc_console_process_key(ev);
+  } else {
+    if (ev->type == SDL_JOYDEVICEREMOVED && mode == MODE_PLAYING) {
+      show_inventory = 1;
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🎮 Controller removed!");
+    }
+    if (ev->type == SDL_JOYDEVICEADDED && joystick == 1) {
+      input_init();
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🎮 Controller added, attempting to initialise input");
+    }
+    input_update(ev);
+  }
+
+  ambrel_update_mouse(ev);
+}
 
 void AppAmbrel::logic() {
   if (frame_wait) SDL_framerateDelay(&framerate_manager);

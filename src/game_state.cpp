@@ -5,6 +5,9 @@
 #include <cstring>
 
 int dversion = 108;
+int mode = 0;
+int keep_mouse = 0;
+int show_inventory = 0;
 player_info play;
 
 int *plife, *pvision, *presult, *pspeed, *ptiming, *plifemax, *pexp, *pstrength, *pdefense, *pgold, *pmagic,

@@ -13,6 +13,12 @@ void set_mode(int new_mode);
 
 // Rule set: 108, or 107 in compatibility mode.
 extern int dversion;
+// 0 not started, 1 title screen, 2 entering play requested, 3 playing.
+extern int mode;
+// The mouse keeps driving the pointer sprite outside the title screen.
+extern int keep_mouse;
+// The inventory screen replaces the world.
+extern int show_inventory;
 
 // One inventory slot: the item's script and the picture shown for it.
 struct item_struct {
