@@ -6,12 +6,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 void strtoupper(char* s) {
   for (; *s != '\0'; s++) *s = static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
@@ -104,7 +108,15 @@ std::string separate_string(std::string_view line, int num, char sep) {
   return field;
 }
 
-static char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+// The C library's upper-casing of every byte, looked up once: the scans below
+// compare each byte of long lines.
+static const std::array<char, 256> upper_of = [] {
+  std::array<char, 256> table{};
+  for (int i = 0; i < 256; i++) table[i] = static_cast<char>(std::toupper(i));
+  return table;
+}();
+
+static inline char upper(char c) { return upper_of[static_cast<unsigned char>(c)]; }
 
 bool compare(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -113,32 +125,60 @@ bool compare(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Output of the substitution scan: appends into a buffer that grows
+// geometrically, without the per-call overhead of std::string::append.
+namespace {
+class Output {
+ public:
+  explicit Output(std::size_t expected) : text_(expected, '\0') {}
+  void put(const char* bytes, std::size_t count) {
+    if (length_ + count > text_.size()) text_.resize(std::max(text_.size() * 2, length_ + count));
+    std::memcpy(text_.data() + length_, bytes, count);
+    length_ += count;
+  }
+  std::string take() {
+    text_.resize(length_);
+    return std::move(text_);
+  }
+
+ private:
+  std::string text_;
+  std::size_t length_ = 0;
+};
+}  // namespace
+
 // The scan shared by both forms: builds the result in one pass, so a line
-// with many matches costs the same as copying it once.
+// with many matches costs about the same as copying it once.
 static std::string replaced(std::string_view find, std::string_view repl, std::string_view line) {
   if (find.empty()) return std::string(line);
-  std::string out;
-  out.reserve(line.size());
+  const char first = upper(find[0]);
+  const std::size_t size = line.size();
+  // Room for every possible match growing the line, up to twice its size;
+  // beyond that the buffer grows as needed.
+  std::size_t growth = repl.size() > find.size() ? size / find.size() * (repl.size() - find.size()) : 0;
+  Output out(size + std::min(growth, size));
   std::size_t pos = 0;
   std::size_t copied = 0;
-  while (pos < line.size()) {
-    std::size_t matched = 0;
-    while (matched < find.size() && pos + matched < line.size() && upper(line[pos + matched]) == upper(find[matched]))
+  for (;;) {
+    while (pos < size && upper(line[pos]) != first) pos++;
+    if (pos >= size) break;
+    std::size_t matched = 1;
+    while (matched < find.size() && pos + matched < size && upper(line[pos + matched]) == upper(find[matched]))
       matched++;
     if (matched == find.size()) {
-      out.append(line.substr(copied, pos - copied));
-      out.append(repl);
+      out.put(line.data() + copied, pos - copied);
+      out.put(repl.data(), repl.size());
       pos += matched;
       copied = pos;
-    } else if (pos + matched >= line.size()) {
+    } else if (pos + matched >= size) {
       break;  // a partial match ran into the end of the line
     } else {
       // No backing up: resume after the byte that broke the match.
       pos += matched + 1;
     }
   }
-  out.append(line.substr(copied));
-  return out;
+  out.put(line.data() + copied, size - copied);
+  return out.take();
 }
 
 void replace(std::string_view find, std::string_view repl, std::string& line) {
@@ -154,19 +194,50 @@ void replace_norealloc(std::string_view find, std::string_view repl, char* line)
   std::memcpy(line, result.c_str(), result.size() + 1);
 }
 
+static constexpr uint64_t HIGH_BITS = 0x8080808080808080u;
+static constexpr uint64_t BYTE_ONES = 0x0101010101010101u;
+
+// Bytes from 128 up in `text`, counted eight at a time.
+static std::size_t high_bytes(std::string_view text) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    count += (((word & HIGH_BITS) >> 7) * BYTE_ONES) >> 56;
+  }
+  for (; i < text.size(); i++) count += static_cast<unsigned char>(text[i]) >> 7;
+  return count;
+}
+
+static char* put_utf8(char* o, unsigned char byte) {
+  if (byte < 128) {
+    *o = static_cast<char>(byte);
+    return o + 1;
+  }
+  o[0] = static_cast<char>(0xC0 + (byte >> 6));
+  o[1] = static_cast<char>(0x80 + (byte & 0x3F));
+  return o + 2;
+}
+
 std::string latin1_to_utf8(std::string_view source) {
-  std::string out;
-  // Geometric growth through std::string; the worst case is known up front.
-  out.reserve(source.size() * 2);
-  for (char c : source) {
-    unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 128) {
-      out.push_back(c);
+  // Sized once from the count of two-byte characters; runs of plain ASCII,
+  // most of a script text, are copied eight bytes at a time.
+  std::string out(source.size() + high_bytes(source), '\0');
+  char* o = out.data();
+  const auto* in = reinterpret_cast<const unsigned char*>(source.data());
+  const auto* end = in + source.size();
+  for (; end - in >= 8; in += 8) {
+    uint64_t word;
+    std::memcpy(&word, in, 8);
+    if ((word & HIGH_BITS) == 0) {
+      std::memcpy(o, &word, 8);
+      o += 8;
     } else {
-      out.push_back(static_cast<char>(0xC0 + (byte >> 6)));
-      out.push_back(static_cast<char>(0x80 + (byte & 0x3F)));
+      for (int i = 0; i < 8; i++) o = put_utf8(o, in[i]);
     }
   }
+  while (in < end) o = put_utf8(o, *in++);
   return out;
 }
 

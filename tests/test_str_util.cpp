@@ -110,6 +110,35 @@ TEST(Latin1ToUtf8, ConvertsHighBytesToPairs) {
   EXPECT_EQ(latin1_to_utf8(""), "");
 }
 
+// The conversion byte by byte, as the rule states it.
+std::string utf8_of(std::string_view latin1) {
+  std::string utf8;
+  for (unsigned char byte : latin1) {
+    if (byte < 128) {
+      utf8 += static_cast<char>(byte);
+    } else {
+      utf8 += static_cast<char>(0xC0 + (byte >> 6));
+      utf8 += static_cast<char>(0x80 + (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+TEST(Latin1ToUtf8, EveryByteAtEveryAlignment) {
+  std::string all;
+  for (int i = 1; i < 256; i++) all += static_cast<char>(i);
+  // Plain ASCII runs take a faster path than mixed ones: shift the text
+  // across it and cut it at every length near the end.
+  for (std::size_t skip = 0; skip < 9; skip++) {
+    std::string text = std::string(skip, 'a') + all;
+    EXPECT_EQ(latin1_to_utf8(text), utf8_of(text)) << "after " << skip << " ASCII bytes";
+  }
+  for (std::size_t length = 0; length < 20; length++) {
+    std::string tail = all.substr(all.size() - length);
+    EXPECT_EQ(latin1_to_utf8(tail), utf8_of(tail)) << "last " << length << " bytes";
+  }
+}
+
 TEST(CaseConversion, InPlaceForBothForms) {
   char buffer[] = "Story/Main.C";
   strtolower(buffer);
