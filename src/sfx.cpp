@@ -22,6 +22,7 @@
 #include "debug.h"
 #include "io_util.h"
 #include "live_sprite.h"
+#include "live_sprites_manager.h"
 #include "paths.h"
 #include "sfx_speech.h"
 #include "sfx_voice.h"
@@ -178,7 +179,7 @@ static void mix_effects(void*, Uint8* stream, int len) {
 
 // Settings shared by the device path and the offline one.
 static void engine_setup() {
-  sfxv_set_listener(0, 0, 0, 0, 0, 1, -1);
+  sfxv_set_listener_motion(0, 0, 1, -1);
   sfxv_set_global_volume(dbg.sfxvol);
   gh = sfxv_create_group();
   gs = sfxv_create_group();
@@ -318,13 +319,12 @@ static int SoundPlayEffectChannel(int sound, int min, int plus, int sprite, int 
                  "Enter: SoundPlayEffectChannel: sound: %d, min: %d, plus: %d, sound3d: %d, repeat: %d, explicit_channel: %d",
                  sound, min, plus, sprite, repeat, -1);
   if (sound < 0 || sound >= SFX_SLOTS) return 0;
-  if (sprite >= MAX_LIVE_SPRITES) sprite = 0;
-  // A sprite removed this frame still runs its brain once: its sound is not
-  // positional, so no group is made that nobody would destroy.
-  if (sprite >= 1 && !spr[sprite].active) sprite = 0;
+  // Numbers past the table count as 0; so does a sprite removed this frame,
+  // whose brain still runs once: no group is made that nobody would destroy.
+  if (sprite >= 1 && (!lsm_isValidSprite(sprite) || !spr[sprite].active)) sprite = 0;
   if (!engine_ready() || !gSFX[sound]) return 0;
   const sp& player = spr[1];
-  sfxv_set_listener(float(player.x), float(player.y), float(player.size) / 100.0f, 0, 0, 1, -1);
+  sfxv_set_listener_position(float(player.x), float(player.y), float(player.size) / 100.0f);
   int rate = min;
   if (plus != 0) rate = random_int(min, min + plus - 1);
   sfxv_play play;
@@ -402,7 +402,8 @@ void update_sound() {
     up_x = float(player.mx);
     up_y = float(-player.my);
   }
-  sfxv_set_listener(float(player.x), float(player.y), 0, float(player.mx), float(-player.my), up_x, up_y);
+  sfxv_set_listener_position(float(player.x), float(player.y), 0);
+  sfxv_set_listener_motion(float(player.mx), float(-player.my), up_x, up_y);
 }
 
 void sfx_destroy_group(uint32_t group) {

@@ -347,11 +347,15 @@ uint32_t sfxv_start(std::shared_ptr<const sfx_sound> sound, const sfxv_play& pla
   return handle_of(*v);
 }
 
-void sfxv_set_listener(float x, float y, float z, float vx, float vy, float up_x, float up_y) {
+void sfxv_set_listener_position(float x, float y, float z) {
   if (!sfxv_is_open()) return;
   engine.listener_x = x;
   engine.listener_y = y;
   alListener3f(AL_POSITION, x, -y, z);
+}
+
+void sfxv_set_listener_motion(float vx, float vy, float up_x, float up_y) {
+  if (!sfxv_is_open()) return;
   alListener3f(AL_VELOCITY, vx, -vy, 0.0f);
   if (up_x == 0 && up_y == 0) up_y = -1;  // a still player faces up the screen
   const ALfloat orientation[6] = {0.0f, 0.0f, -1.0f, up_x, -up_y, 0.0f};

@@ -50,7 +50,9 @@ struct sfxv_play {
 
 // Starts paused; 0 when the engine is closed or no voice can be had.
 uint32_t sfxv_start(std::shared_ptr<const sfx_sound> sound, const sfxv_play& play);
-void sfxv_set_listener(float x, float y, float z, float vx, float vy, float up_x, float up_y);
+// Screen coordinates (y down); a source right of the listener sounds right.
+void sfxv_set_listener_position(float x, float y, float z);
+void sfxv_set_listener_motion(float vx, float vy, float up_x, float up_y);
 
 bool sfxv_is_group(uint32_t handle);
 bool sfxv_valid(uint32_t handle);

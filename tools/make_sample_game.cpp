@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "sample_audio.h"
 #include "sample_settings.h"
 #include "sample_writers.h"
 
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
   try {
     std::filesystem::path root = argv[1];
     sample::write_game_tree(root / "plux");
+    sample::write_sample_world(root);
+    sample::write_sample_audio(root / "plux");
     sample::write_default_settings(argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_sample_game: %s\n", e.what());
