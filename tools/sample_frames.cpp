@@ -108,7 +108,7 @@ std::string frame_file_name(std::string_view prefix, int frame, std::string_view
   return std::string(prefix) + (frame < 10 ? "0" : "") + std::to_string(frame) + std::string(extension);
 }
 
-void write_loose_frames(const fs::path& dir, std::string_view prefix, std::span<const int> numbers,
+void write_loose_frames(const fs::path& dir, std::string_view prefix, const std::vector<int>& numbers,
                         const FrameArt& art, FrameFormat format) {
   for (int n : numbers) {
     SDLSurfacePtr picture = frame_picture(art, n);
@@ -140,7 +140,7 @@ std::vector<uint8_t> dir_ff_bytes(const std::vector<ArchiveMember>& members, con
   return bytes;
 }
 
-std::vector<ArchiveMember> archive_frames(std::string_view prefix, std::span<const int> numbers, int w, int h) {
+std::vector<ArchiveMember> archive_frames(std::string_view prefix, const std::vector<int>& numbers, int w, int h) {
   std::vector<ArchiveMember> members;
   for (int n : numbers) {
     SDLSurfacePtr picture = indexed_frame_picture(w, h, n);

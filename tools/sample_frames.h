@@ -49,7 +49,7 @@ std::string frame_file_name(std::string_view prefix, int frame, std::string_view
 
 enum class FrameFormat { bmp, png };
 // Writes loose frames `numbers` of `prefix` (a file-name stem) into `dir`.
-void write_loose_frames(const fs::path& dir, std::string_view prefix, std::span<const int> numbers,
+void write_loose_frames(const fs::path& dir, std::string_view prefix, const std::vector<int>& numbers,
                         const FrameArt& art = {}, FrameFormat format = FrameFormat::bmp);
 
 struct ArchiveMember {
@@ -67,7 +67,7 @@ struct ArchiveOverrides {
 // The archive bytes: count, index of members plus end marker, member data.
 std::vector<uint8_t> dir_ff_bytes(const std::vector<ArchiveMember>& members, const ArchiveOverrides& overrides = {});
 // Members `numbers` of `prefix` as 8-bit frame pictures.
-std::vector<ArchiveMember> archive_frames(std::string_view prefix, std::span<const int> numbers, int w = 60,
+std::vector<ArchiveMember> archive_frames(std::string_view prefix, const std::vector<int>& numbers, int w = 60,
                                           int h = 90);
 
 }  // namespace sample
