@@ -1,0 +1,84 @@
+// A data root for the world-data tests: a base game (root/plux) and a
+// Questlet beside it (root/quest), with the paths pointing at both, plus the
+// small byte helpers these tests share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "io_util.h"
+#include "paths.h"
+
+namespace world_test {
+
+namespace fs = std::filesystem;
+
+class World {
+ public:
+  // With `questlet` false the base game is played (both directories agree).
+  explicit World(bool questlet = true) {
+    base_ = harness::make_data_root(dir_.path());
+    questlet_ = questlet ? dir_ / "quest" : base_;
+    fs::create_directories(questlet_ / "tiles");
+    EXPECT_TRUE(paths_init("test", dir_.path().c_str(), questlet_.c_str()));
+  }
+  ~World() {
+    paths_quit();
+    io_set_write_failure_hook({});
+  }
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  const fs::path& root() const { return dir_.path(); }
+  const fs::path& base() const { return base_; }
+  const fs::path& questlet() const { return questlet_; }
+
+ private:
+  harness::TempDir dir_;
+  fs::path base_;
+  fs::path questlet_;
+};
+
+inline std::vector<uint8_t> bytes_of(const fs::path& file) {
+  std::string text = harness::read_file(file);
+  return {text.begin(), text.end()};
+}
+
+inline void write_bytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+  harness::write_file(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+inline int32_t int_at(const std::vector<uint8_t>& bytes, std::size_t offset) { return lsb_int_at(bytes, offset); }
+
+inline void put_int(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
+  for (int i = 0; i < 4; i++) bytes.at(offset + i) = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+// Names of the files in `dir`, to see that a failed write left no temporary.
+inline std::vector<std::string> files_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Seeded single-byte mutations of `valid`, for the robustness passes.
+inline std::vector<uint8_t> mutated(std::vector<uint8_t> valid, uint32_t seed, int changes) {
+  uint32_t state = seed * 2654435761u + 1;
+  for (int i = 0; i < changes && !valid.empty(); i++) {
+    state = state * 1664525u + 1013904223u;
+    std::size_t at = state % valid.size();
+    state = state * 1664525u + 1013904223u;
+    valid[at] = static_cast<uint8_t>(state >> 24);
+  }
+  return valid;
+}
+
+}  // namespace world_test
