@@ -15,12 +15,16 @@
 #include "gfx.h"
 #include "gfx_sprites.h"
 #include "hardness_tiles.h"
+#include "harness.h"
 #include "live_screen.h"
 #include "live_sprite.h"
 
 namespace {
 
+// Each benchmark starts from the modules' registered resets, as tests do;
+// this also links the harness, which holds the programs' sprite capacity.
 void random_sprites(int count) {
+  harness::run_resets();
   spr.resize(count);
   std::mt19937 random(99);
   std::uniform_int_distribution<int> y(0, 400), coin(0, 9);
@@ -57,6 +61,7 @@ void BM_RankBaselineSortPairs(benchmark::State& state) {
 BENCHMARK(BM_RankBaselineSortPairs)->Arg(300)->Arg(3000);
 
 void BM_FillWholeHard(benchmark::State& state) {
+  harness::run_resets();
   for (int t = 0; t < SCREEN_TILES; t++) cur_ed_screen.t[t].althard = static_cast<int16_t>(1 + t % 7);
   for (auto _ : state) {
     fill_whole_hard();
@@ -84,12 +89,15 @@ constexpr int PICTURE_SIZE = 40;
 
 // 300 sprites of one 40 x 40 picture spread over the playfield.
 void BM_DrawSprites(benchmark::State& state) {
+  harness::run_resets();
   bool truecolor = state.range(0) != 0;
   int size = static_cast<int>(state.range(1));
   SDL_Surface* picture = new_image(PICTURE_SIZE, PICTURE_SIZE, truecolor);
   SDL_FillRect(picture, nullptr, 7);
   GFX_k[1].k = new IOGfxSurfaceSW(picture);
   k[1].box = {0, 0, PICTURE_SIZE, PICTURE_SIZE};
+  k[1].xoffset = PICTURE_SIZE / 2;
+  k[1].yoffset = PICTURE_SIZE / 2;
   seq[1].frame[1] = 1;
   spr.resize(DRAWN_SPRITES + 1);
   for (int h = 1; h <= DRAWN_SPRITES; h++) {
@@ -120,7 +128,26 @@ void BM_DrawSpritesBaselineMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSpritesBaselineMemcpy)->ArgName("truecolor")->Arg(0)->Arg(1);
 
+// The same bytes as the ideal blit moves them: one row at a time into a
+// 640 x 480 screen at the sprites' positions.
+void BM_DrawSpritesBaselineRows(benchmark::State& state) {
+  int bpp = state.range(0) ? 4 : 1;
+  std::vector<unsigned char> picture(std::size_t{PICTURE_SIZE} * PICTURE_SIZE * bpp, 7);
+  std::vector<unsigned char> screen(std::size_t{GFX_SCREEN_W} * GFX_SCREEN_H * bpp);
+  for (auto _ : state) {
+    for (int h = 1; h <= DRAWN_SPRITES; h++) {
+      int left = 60 + (h * 37) % 500 - PICTURE_SIZE / 2, top = 40 + (h * 53) % 320 - PICTURE_SIZE / 2;
+      for (int row = 0; row < PICTURE_SIZE; row++)
+        std::memcpy(&screen[(std::size_t(top + row) * GFX_SCREEN_W + left) * bpp],
+                    &picture[std::size_t(row) * PICTURE_SIZE * bpp], std::size_t(PICTURE_SIZE) * bpp);
+    }
+    benchmark::DoNotOptimize(screen.data());
+  }
+}
+BENCHMARK(BM_DrawSpritesBaselineRows)->ArgName("truecolor")->Arg(0)->Arg(1);
+
 void BM_TransitionStep(benchmark::State& state) {
+  harness::run_resets();
   bool truecolor = state.range(0) != 0;
   IOGFX_backbuffer = new IOGfxSurfaceSW(new_image(GFX_SCREEN_W, GFX_SCREEN_H, truecolor));
   IOGFX_tmp1 = new IOGfxSurfaceSW(new_image(GFX_SCREEN_W, GFX_SCREEN_H, truecolor));
