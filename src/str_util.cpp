@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
+#include <bit>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -17,20 +17,39 @@
 #include <new>
 #include <utility>
 
+// Case folding as the C library does it in the "C" locale, which the program
+// keeps for LC_CTYPE: ASCII letters only. A table, because the scans below
+// fold every byte of long lines.
+static constexpr std::array<char, 256> case_table(bool to_upper) {
+  std::array<char, 256> table{};
+  for (int i = 0; i < 256; i++) {
+    int c = i;
+    if (to_upper && c >= 'a' && c <= 'z') c -= 'a' - 'A';
+    if (!to_upper && c >= 'A' && c <= 'Z') c += 'a' - 'A';
+    table[i] = static_cast<char>(c);
+  }
+  return table;
+}
+static constexpr std::array<char, 256> upper_of = case_table(true);
+static constexpr std::array<char, 256> lower_of = case_table(false);
+
+static inline char upper(char c) { return upper_of[static_cast<unsigned char>(c)]; }
+static inline char lower(char c) { return lower_of[static_cast<unsigned char>(c)]; }
+
 void strtoupper(char* s) {
-  for (; *s != '\0'; s++) *s = static_cast<char>(std::toupper(static_cast<unsigned char>(*s)));
+  for (; *s != '\0'; s++) *s = upper(*s);
 }
 
 void strtolower(char* s) {
-  for (; *s != '\0'; s++) *s = static_cast<char>(std::tolower(static_cast<unsigned char>(*s)));
+  for (; *s != '\0'; s++) *s = lower(*s);
 }
 
 void strtoupper(std::string& s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : s) c = upper(c);
 }
 
 void strtolower(std::string& s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : s) c = lower(c);
 }
 
 void strcpy_nooverlap(char* dst, const char* src) {
@@ -107,16 +126,6 @@ std::string separate_string(std::string_view line, int num, char sep) {
     if (c != '\r' && c != '\n') field.push_back(c);
   return field;
 }
-
-// The C library's upper-casing of every byte, looked up once: the scans below
-// compare each byte of long lines.
-static const std::array<char, 256> upper_of = [] {
-  std::array<char, 256> table{};
-  for (int i = 0; i < 256; i++) table[i] = static_cast<char>(std::toupper(i));
-  return table;
-}();
-
-static inline char upper(char c) { return upper_of[static_cast<unsigned char>(c)]; }
 
 bool compare(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -221,23 +230,31 @@ static char* put_utf8(char* o, unsigned char byte) {
 }
 
 std::string latin1_to_utf8(std::string_view source) {
-  // Sized once from the count of two-byte characters; runs of plain ASCII,
-  // most of a script text, are copied eight bytes at a time.
-  std::string out(source.size() + high_bytes(source), '\0');
+  // Sized once from the count of two-byte characters, plus room for the
+  // eight-byte stores below. Script text is mostly ASCII: the bytes before
+  // the next one from 128 up are copied eight at a time.
+  const std::size_t length = source.size() + high_bytes(source);
+  std::string out(length + 8, '\0');
   char* o = out.data();
   const auto* in = reinterpret_cast<const unsigned char*>(source.data());
   const auto* end = in + source.size();
-  for (; end - in >= 8; in += 8) {
+  while (std::endian::native == std::endian::little && end - in >= 8) {
     uint64_t word;
     std::memcpy(&word, in, 8);
-    if ((word & HIGH_BITS) == 0) {
-      std::memcpy(o, &word, 8);
+    uint64_t high = word & HIGH_BITS;
+    std::memcpy(o, &word, 8);
+    if (high == 0) {
       o += 8;
-    } else {
-      for (int i = 0; i < 8; i++) o = put_utf8(o, in[i]);
+      in += 8;
+      continue;
     }
+    // In a little-endian load the lowest set bit marks the first high byte.
+    int plain = std::countr_zero(high) / 8;
+    o = put_utf8(o + plain, in[plain]);
+    in += plain + 1;
   }
   while (in < end) o = put_utf8(o, *in++);
+  out.resize(length);
   return out;
 }
 
@@ -268,3 +285,5 @@ void* xnmalloc(std::size_t count, std::size_t size) {
 void* xrealloc(void* p, std::size_t size) { return checked(std::realloc(p, size == 0 ? 1 : size)); }
 
 void str_util_install_new_handler() { std::set_new_handler(xalloc_die); }
+
+void meminfo_log_mallinfo() {}

@@ -42,5 +42,8 @@ void* xzalloc(std::size_t size);
 void* xcalloc(std::size_t count, std::size_t size);
 void* xnmalloc(std::size_t count, std::size_t size);
 void* xrealloc(void* p, std::size_t size);
-// Makes `new` call `xalloc_die` as well.
+// Makes `new` call `xalloc_die` as well; the program calls it first thing.
 void str_util_install_new_handler();
+
+// Memory statistics hook run after each screen is drawn; it reports nothing.
+void meminfo_log_mallinfo();
