@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -214,8 +215,9 @@ std::string ciconvert(std::string_view dir, std::string_view file) {
 }
 
 void ciconvert_invalidate(std::string_view path) {
-  std::string key = cache_key(pdirname(path));
-  if (path.find_first_of("/\\") == std::string_view::npos) key = ".";
+  // Only "/" separates here: a backslash may be part of a directory's name.
+  std::size_t cut = path.rfind('/');
+  std::string key = cut == std::string_view::npos ? "." : cut == 0 ? "/" : cache_key(path.substr(0, cut));
   std::lock_guard lock(cache_mutex);
   cache.erase(key);
 }
@@ -246,46 +248,44 @@ static bool copy_stream(FILE* from, FILE* to) {
 
 AtomicFile::~AtomicFile() { discard(); }
 
+// Creates a temp file beside `target` that did not exist before (O_EXCL), so
+// two writers never share one. The mode passes through the umask as usual.
+static int create_temp(const std::string& target, std::string& temp) {
+  static std::atomic<unsigned> counter{0};
+  for (;;) {
+    temp = target + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+}
+
 FILE* AtomicFile::open(const std::string& target, bool start_from_copy) {
   discard();
   if (injected_failure(target, IoWriteStep::open)) {
     errno = EACCES;
     return nullptr;
   }
-  std::string temp = target + ".tmp-XXXXXX";
-  int fd = mkstemp(temp.data());  // O_EXCL: never reuses someone else's file
+  std::string temp;
+  int fd = create_temp(target, temp);
   if (fd < 0) return nullptr;
-  // The new file keeps the old one's permissions, else the usual ones.
+  // A replaced file keeps its permissions.
   struct stat st;
-  mode_t mode;
-  if (stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  fchmod(fd, mode);
+  if (stat(target.c_str(), &st) == 0) fchmod(fd, st.st_mode & 07777);
   FILE* file = fdopen(fd, "w+b");
-  if (file == nullptr) {
-    int saved = errno;
-    close(fd);
-    unlink(temp.c_str());
-    errno = saved;
-    return nullptr;
-  }
-  if (start_from_copy) {
+  bool ok = file != nullptr;
+  if (!ok) close(fd);
+  if (ok && start_from_copy) {
     FILE* old = std::fopen(target.c_str(), "rb");
-    bool copied = old != nullptr && copy_stream(old, file);
-    int saved = errno;
+    ok = old != nullptr && copy_stream(old, file) && std::fflush(file) == 0;
     if (old != nullptr) std::fclose(old);
-    if (!copied || std::fflush(file) != 0) {
-      std::fclose(file);
-      unlink(temp.c_str());
-      errno = saved;
-      return nullptr;
-    }
-    std::rewind(file);
+    if (ok) std::rewind(file);
+  }
+  if (!ok) {
+    int error = errno;
+    if (file != nullptr) std::fclose(file);
+    unlink(temp.c_str());
+    errno = error;
+    return nullptr;
   }
   target_ = target;
   temp_ = temp;
@@ -295,24 +295,22 @@ FILE* AtomicFile::open(const std::string& target, bool start_from_copy) {
 
 bool AtomicFile::commit() {
   if (file_ == nullptr) return false;
-  bool ok = std::fflush(file_) == 0 && !std::ferror(file_) && fsync(fileno(file_)) == 0;
-  int saved = errno;
-  if (injected_failure(target_, IoWriteStep::commit)) {
-    ok = false;
-    saved = EIO;
-  }
-  ok = (std::fclose(file_) == 0) && ok;
+  int error = 0;
+  auto check = [&error](bool step_ok) {
+    if (!step_ok && error == 0) error = errno != 0 ? errno : EIO;
+  };
+  check(std::fflush(file_) == 0 && !std::ferror(file_));
+  if (error == 0) check(fsync(fileno(file_)) == 0);
+  if (error == 0 && injected_failure(target_, IoWriteStep::commit)) error = EIO;
+  check(std::fclose(file_) == 0);
   file_ = nullptr;
-  if (ok) ok = rename(temp_.c_str(), target_.c_str()) == 0;
-  if (!ok) {
-    if (saved == 0) saved = errno;
-    unlink(temp_.c_str());
-  }
+  if (error == 0) check(rename(temp_.c_str(), target_.c_str()) == 0);
+  if (error != 0) unlink(temp_.c_str());
   ciconvert_invalidate(target_);
   target_.clear();
   temp_.clear();
-  errno = ok ? 0 : saved;
-  return ok;
+  errno = error;
+  return error == 0;
 }
 
 void AtomicFile::discard() {
