@@ -38,6 +38,7 @@
 #include "log.h"
 #include "paths.h"
 #include "pluxini.h"
+#include "bgm.h"
 #include "sfx.h"
 
 int sound_on = 1;
@@ -208,6 +209,10 @@ void App::one_iter() {
       input(&ev);
   }
   logic();
+  // Sound schedules, faders and the finished-music release run every pass,
+  // also while the game is paused.
+  sfx_tick();
+  bgm_tick();
 }
 
 // Long option with no short form.
