@@ -37,6 +37,16 @@ bool is_directory(const char* name) {
   return stat(name, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::optional<std::string> io_working_directory() {
+  std::string buffer(260, '\0');
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return std::nullopt;
+    buffer.resize(buffer.size() * 2);
+  }
+  buffer.resize(std::strlen(buffer.c_str()));
+  return buffer;
+}
+
 std::string pdirname(std::string_view filename) {
   std::size_t cut = filename.find_last_of("/\\");
   if (cut == std::string_view::npos) return std::string(filename);

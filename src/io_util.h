@@ -18,6 +18,9 @@
 // 1 when `name` is a file that can be opened for reading (directories are not).
 int exist(const char* name);
 bool is_directory(const char* name);
+// The working directory; nullopt when the system cannot tell (a too small
+// buffer only makes the buffer grow).
+std::optional<std::string> io_working_directory();
 // `filename` cut at its last "/" or "\"; a copy of the whole name without one.
 std::string pdirname(std::string_view filename);
 

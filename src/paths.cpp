@@ -5,21 +5,14 @@
 #include "paths.h"
 
 #include <SDL.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 
 #include "io_util.h"
-
-#ifndef QUODDLE_DATADIR
-#define QUODDLE_DATADIR "/usr/local/share"
-#endif
 
 namespace {
 
@@ -49,18 +42,6 @@ const char* held(const std::string Directories::*member) {
 }
 
 bool is_absolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
-
-// The working directory; nullopt when the system cannot say (other than the
-// buffer being too small, which only makes the buffer grow).
-std::optional<std::string> working_directory() {
-  std::string buffer(260, '\0');
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return std::nullopt;
-    buffer.resize(buffer.size() * 2);
-  }
-  buffer.resize(std::strlen(buffer.c_str()));
-  return buffer;
-}
 
 // Relative names given on the command line mean the directory the user
 // started the program in; the executable's directory (the working directory
@@ -168,7 +149,7 @@ bool paths_init(const char*, const char* refdir_opt, const char* questletdir_opt
   Directories found;
   found.pkgdatadir = package_data_directory();
 
-  std::optional<std::string> root = find_data_root(refdir_opt, working_directory());
+  std::optional<std::string> root = find_data_root(refdir_opt, io_working_directory());
   if (!root) return false;
   found.fallbackdir = br_build_path(*root, "plux");
 

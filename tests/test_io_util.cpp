@@ -54,6 +54,18 @@ TEST(Pdirname, CutsAtTheLastSeparator) {
   for (const Case& c : cases) EXPECT_EQ(pdirname(c.name), c.expected) << c.name;
 }
 
+TEST(WorkingDirectory, LongerThanTheFirstBuffer) {
+  TempDir dir;
+  fs::path deep = dir.path();
+  while (deep.string().size() < 700) deep /= std::string(60, 'd');
+  fs::create_directories(deep);
+  fs::path saved = fs::current_path();
+  fs::current_path(deep);
+  std::optional<std::string> cwd = io_working_directory();
+  fs::current_path(saved);
+  EXPECT_EQ(cwd, fs::canonical(deep).string());
+}
+
 // A stream over a temporary file holding `bytes`, positioned at the start.
 FILE* stream_with(const std::string& bytes) {
   FILE* f = std::tmpfile();
