@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,13 @@ void gfx_fonts_init_colors();
 // when none.
 std::string get_fontconfig_path(const char* fontname);
 
+// The file dialog of the last display-font search step: given a title and
+// one filter pattern, the chosen file or nullopt (cancelled). Until one is
+// set the step counts as cancelled; an empty function resets it.
+using gfx_fonts_file_dialog = std::function<std::optional<std::string>(const std::string& title,
+                                                                        const std::string& filter)>;
+void gfx_fonts_set_file_dialog(gfx_fonts_file_dialog dialog);
+
 // Switches the dialog font to the installed font file `fontname` + ".ttf";
 // -1 (logged, old font kept) for unsafe or unknown names.
 int initfont(const char* fontname);
@@ -59,7 +68,7 @@ void print_text_cmds(std::vector<TextCommand>& cmds);
 int print_text_wrap(const char* str, rect* box, int hcenter, int calc_only, enum_font font_type);
 // Merges the commands into one keyed picture (the caller owns it); the list
 // is left holding one command that borrows it, whose dst gives its offset.
-// NULL for an empty list or an empty area.
+// NULL for an empty list or an empty area (the pieces are freed then too).
 IOGfxSurface* print_text_flatten_cmds(std::vector<TextCommand>& cmds);
 // Copies a merged picture onto IOGFX_backbuffer at (dst.x + x, dst.y + y).
 void print_text_cache(IOGfxSurface* surf, SDL_Rect dst, int x, int y);

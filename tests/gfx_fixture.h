@@ -1,0 +1,162 @@
+// Graphics fixtures: a data root whose Questlet is the base game, pictures
+// written into it (an 8-bit start-up palette, a splash pattern), start-up and
+// shutdown of the graphics module, and pixel readers for screenshots.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "IOGfxSurfaceSW.h"
+#include "app.h"
+#include "debug.h"
+#include "gfx.h"
+#include "harness.h"
+#include "paths.h"
+
+namespace gfx_test {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// The palette of the test's "Tiles/Ts01.bmp": entry i = (i, 255 - i, i / 2).
+inline SDL_Color startup_colour(int i) {
+  return {static_cast<Uint8>(i), static_cast<Uint8>(255 - i), static_cast<Uint8>(i / 2), 255};
+}
+
+// An 8-bit w x h picture whose palette has `colours` entries from `colour`
+// and whose pixel (x, y) is index pixel(x, y).
+template <typename Colour, typename Pixel>
+SDL_Surface* make_indexed(int w, int h, int colours, Colour colour, Pixel pixel) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Palette* palette = SDL_AllocPalette(colours);
+  for (int i = 0; i < colours; i++) palette->colors[i] = colour(i);
+  SDL_SetSurfacePalette(s, palette);
+  SDL_FreePalette(palette);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) static_cast<Uint8*>(s->pixels)[y * s->pitch + x] = static_cast<Uint8>(pixel(x, y));
+  return s;
+}
+
+// A 32-bit XRGB8888 picture whose raw pixel (x, y) is value(x, y).
+template <typename Value>
+SDL_Surface* make_xrgb(int w, int h, Value value) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = value(x, y);
+  return s;
+}
+
+inline void save_bmp(SDL_Surface* s, const fs::path& file) {
+  fs::create_directories(file.parent_path());
+  ASSERT_EQ(SDL_SaveBMP(s, file.c_str()), 0) << SDL_GetError();
+  SDL_FreeSurface(s);
+}
+
+// The colour of pixel (x, y) of any surface.
+inline Rgb pixel_at(SDL_Surface* s, int x, int y) {
+  SDL_LockSurface(s);
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  Uint32 value = 0;
+  switch (s->format->BytesPerPixel) {
+    case 1:
+      value = *p;
+      break;
+    case 3:
+      value = p[0] | p[1] << 8 | p[2] << 16;
+      break;
+    default:
+      std::memcpy(&value, p, s->format->BytesPerPixel);
+  }
+  Uint8 r, g, b;
+  SDL_GetRGB(value, s->format, &r, &g, &b);
+  SDL_UnlockSurface(s);
+  return {r, g, b};
+}
+
+inline Uint32 raw_at(SDL_Surface* s, int x, int y) {
+  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
+  Uint32 value = 0;
+  std::memcpy(&value, p, s->format->BytesPerPixel);
+  return value;
+}
+
+inline SDL_Surface* image_of(IOGfxSurface* s) { return static_cast<IOGfxSurfaceSW*>(s)->image; }
+
+// A data root (Questlet = base game unless a separate Questlet is asked
+// for) with the paths pointing at it; graphics started by start().
+class Graphics {
+ public:
+  explicit Graphics(bool separate_questlet = false) {
+    base_ = harness::make_data_root(dir_.path());
+    questlet_ = separate_questlet ? dir_ / "quest" : base_;
+    fs::create_directories(questlet_ / "tiles");
+    EXPECT_TRUE(paths_init("test", dir_.str().c_str(), questlet_.c_str()));
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    window_w = 640;
+    window_h = 480;
+    truecolor = 0;
+    debug_drawgame = true;
+    dbg.debug_interp = false;
+    dbg.debug_assratio = false;
+  }
+  ~Graphics() {
+    gfx_quit();
+    paths_quit();
+  }
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  const fs::path& base() const { return base_; }
+  const fs::path& questlet() const { return questlet_; }
+
+  // "Tiles/Ts01.bmp" with the known start-up palette.
+  void write_startup_palette() {
+    save_bmp(make_indexed(4, 4, 256, startup_colour, [](int x, int y) { return x + 4 * y; }),
+             questlet_ / "tiles" / "Ts01.bmp");
+  }
+  // "Tiles/Splash.bmp": 24-bit, 640 x 480, 20-pixel blocks coloured by position.
+  void write_splash() {
+    SDL_Surface* s = make_xrgb(640, 480, [](int x, int y) { return splash_value(x, y); });
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_BGR24, 0);
+    SDL_FreeSurface(s);
+    save_bmp(rgb, questlet_ / "tiles" / "Splash.bmp");
+  }
+  static Uint32 splash_value(int x, int y) {
+    return static_cast<Uint32>((x / 20 * 8) << 16 | (y / 20 * 10) << 8 | 0x40);
+  }
+
+  int start(bool windowed = true) { return gfx_init(true, windowed, "Tiles/Splash.bmp"); }
+
+ private:
+  harness::TempDir dir_;
+  fs::path base_;
+  fs::path questlet_;
+};
+
+// Presents `back` into the letterbox without swapping buffers, so that the
+// renderer's pixels can be read back.
+inline SDL_Surface* present_and_read(IOGfxSurface* back) {
+  SDL_Rect r;
+  g_display->centerScaledSurface(back, &r);
+  g_display->clear();
+  g_display->flip(back, &r, true, false);
+  return g_display->screenshot();
+}
+
+}  // namespace gfx_test
