@@ -94,6 +94,17 @@ TEST_F(Paths, SystemPrefixesAreTriedInOrder) {
   EXPECT_EQ(paths_getfallbackdir(), second.str() + "/plux");
 }
 
+TEST_F(Paths, UnknownWorkingDirectoryIsSkipped) {
+  TempDir prefix;
+  make_data_root(prefix.path());
+  fs::create_directories(work_ / "gone");
+  fs::current_path(work_ / "gone");
+  fs::remove(work_ / "gone");  // getcwd now fails with ENOENT
+  paths_set_system_prefixes({prefix.str()});
+  ASSERT_TRUE(paths_init("quoddle", nullptr, nullptr));
+  EXPECT_EQ(paths_getfallbackdir(), prefix.str() + "/plux");
+}
+
 TEST_F(Paths, HalfABaseGameDoesNotQualify) {
   fs::create_directories(work_ / "plux" / "graphics");
   harness::LogCapture log;
@@ -142,6 +153,21 @@ TEST_F(Paths, RelativeOptionsMeanTheStartDirectoryFirst) {
   EXPECT_EQ(paths_getfallbackdir(), start.str() + "/data/plux");
   EXPECT_EQ(paths_getquestletdir(), start.str() + "/mygame");
   EXPECT_STREQ(paths_getquestletname(), "mygame");
+}
+
+TEST_F(Paths, BareQuestletNameMissingFromTheStartDirectoryIsLookedUpUnderTheRoot) {
+  TempDir start;
+  TempDir root;
+  make_data_root(root.path());
+  fs::create_directories(root / "island");
+  fs::create_directories(start / "other");
+  paths_set_start_dir(start.str());
+  ASSERT_TRUE(paths_init("quoddle", root.str().c_str(), "island"));
+  EXPECT_EQ(paths_getquestletdir(), root.str() + "/island");
+  paths_quit();
+  fs::create_directories(start / "island");
+  ASSERT_TRUE(paths_init("quoddle", root.str().c_str(), "island"));
+  EXPECT_EQ(paths_getquestletdir(), start.str() + "/island") << "the start directory comes first";
 }
 
 TEST_F(Paths, RelativeRefdirFallsBackToTheWorkingDirectory) {
