@@ -57,17 +57,23 @@ void fade_row(const Uint32* s, Uint32* d, int w, Uint32 b) {
 #ifdef __SSE2__
   const __m128i colour_bits = _mm_set1_epi32(static_cast<int>(XRGB_COLOUR_BITS));
   const __m128i zero = _mm_setzero_si128();
-  // Bytes B, G, R, X per pixel; the padding lane is multiplied by 256 and
-  // shifted back, so it passes unchanged.
+  // Bytes B, G, R, X per pixel, each moved into the high byte of a 16-bit
+  // lane: the high half of lane x 256-weight is (byte x weight) >> 8. The
+  // padding lane's weight is 256, so it passes unchanged.
   const short m = static_cast<short>(b);
   const __m128i mul = _mm_set_epi16(WEIGHT_ONE, m, m, m, WEIGHT_ONE, m, m, m);
-  for (; x + 4 <= w; x += 4) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+  auto fade4 = [&](__m128i v) {
     __m128i white = _mm_cmpeq_epi32(_mm_and_si128(v, colour_bits), colour_bits);
-    __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), mul), 8);
-    __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), mul), 8);
+    __m128i lo = _mm_mulhi_epu16(_mm_unpacklo_epi8(zero, v), mul);
+    __m128i hi = _mm_mulhi_epu16(_mm_unpackhi_epi8(zero, v), mul);
     __m128i faded = _mm_packus_epi16(lo, hi);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_and_si128(white, v), _mm_andnot_si128(white, faded)));
+    return _mm_or_si128(_mm_and_si128(white, v), _mm_andnot_si128(white, faded));
+  };
+  for (; x + 8 <= w; x += 8) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x + 4));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), fade4(a));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x + 4), fade4(c));
   }
 #endif
   for (; x < w; x++) d[x] = fade_pixel(s[x], b);
@@ -230,7 +236,17 @@ void gfx_primitives_index8_to_xrgb(const SDL_Surface* src, const SDL_Color* pale
   for (int y = 0; y < h; y++) {
     const Uint8* s = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch;
     Uint32* d = row32(dst, y);
-    for (int x = 0; x < w; x++) d[x] = lookup[s[x]];
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      Uint32 four;
+      std::memcpy(&four, s + x, 4);
+      four = SDL_SwapLE32(four);
+      d[x] = lookup[four & 0xFF];
+      d[x + 1] = lookup[(four >> 8) & 0xFF];
+      d[x + 2] = lookup[(four >> 16) & 0xFF];
+      d[x + 3] = lookup[four >> 24];
+    }
+    for (; x < w; x++) d[x] = lookup[s[x]];
   }
 }
 
