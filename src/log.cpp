@@ -19,7 +19,7 @@ int debug_mode = 0;
 static const char* const PROGRAM_LOGGER = "multi_sink";
 // When the text outgrows its capacity it is cut back to this, so trimming
 // (a move of the whole text) happens once per many messages, not per message.
-static constexpr std::size_t LOG_BUFFER_TRIMMED = LOG_BUFFER_CAPACITY / 4 * 3;
+static constexpr std::size_t LOG_BUFFER_TRIMMED = LOG_BUFFER_CAPACITY / 2;
 
 static std::mutex log_mutex;
 static std::string last_message;
