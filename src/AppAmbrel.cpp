@@ -55,8 +55,8 @@ void AppAmbrel::init() {
 }
 
 // The menu key and the application-control back key of touch devices.
-static const SDL_Scancode SCANCODE_SCREEN_KEYBOARD = static_cast<SDL_Scancode>(118);
-static const SDL_Scancode SCANCODE_BACK = static_cast<SDL_Scancode>(270);
+static const int SCANCODE_SCREEN_KEYBOARD = 118;
+static const int SCANCODE_BACK = 270;
 // The pointer brain: the mouse drives the sprite directly.
 static const int BRAIN_POINTER = 13;
 static const int MODE_TITLE = 1;
@@ -79,7 +79,9 @@ static bool is_key_event(const SDL_Event* ev) { return ev->type == SDL_KEYDOWN |
 // A release of a key the tables hold down must always reach them, or the
 // player walks on after the key came up.
 static bool is_held_key_release(const SDL_Event* ev) {
-  return ev->type == SDL_KEYUP && input_getscancodestate(ev->key.keysym.scancode) == 1;
+  if (ev->type != SDL_KEYUP) return false;
+  int sc = input_event_scancode(ev);
+  return sc >= 0 && sc < INPUT_SCANCODE_COUNT && input_getscancodestate(static_cast<SDL_Scancode>(sc)) == 1;
 }
 
 // Window coordinates to the 640 x 480 screen: the display letterboxes the
@@ -110,9 +112,10 @@ static void ambrel_update_mouse(SDL_Event* ev) {
 }
 
 // Alt + key, on the press only: a held key's repeats never fire again.
-static void hot_key(const SDL_KeyboardEvent& key) {
+static void hot_key(const SDL_Event* ev) {
+  const SDL_KeyboardEvent& key = ev->key;
   if (key.repeat) return;
-  if (key.keysym.scancode == SDL_SCANCODE_RETURN) {
+  if (input_event_scancode(ev) == SDL_SCANCODE_RETURN) {
     if (g_display != nullptr) g_display->toggleFullScreen();
     return;
   }
@@ -162,9 +165,9 @@ void AppAmbrel::input(SDL_Event* ev) {
   }
 
   if (ev->type == SDL_KEYDOWN) {
-    if (ev->key.keysym.scancode == SCANCODE_SCREEN_KEYBOARD && g_display != nullptr)
-      g_display->toggleScreenKeyboard();
-    if (ev->key.keysym.scancode == SCANCODE_BACK) push_quit();
+    int sc = input_event_scancode(ev);
+    if (sc == SCANCODE_SCREEN_KEYBOARD && g_display != nullptr) g_display->toggleScreenKeyboard();
+    if (sc == SCANCODE_BACK) push_quit();
   }
   if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g_display != nullptr)
     g_display->onSizeChange(ev->window.data1, ev->window.data2);
@@ -175,7 +178,7 @@ void AppAmbrel::input(SDL_Event* ev) {
   if (is_held_key_release(ev)) {
     input_update(ev);
   } else if (is_key_event(ev) && (ev->key.keysym.mod & KMOD_ALT)) {
-    if (ev->type == SDL_KEYDOWN) hot_key(ev->key);
+    if (ev->type == SDL_KEYDOWN) hot_key(ev);
   } else if (is_key_event(ev)) {
     if (console_active)
       pluxc_console_process_key(ev);

@@ -154,7 +154,7 @@ void input_update(SDL_Event* ev) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       if (ev->key.repeat) return;
-      int sc = ev->key.keysym.scancode;
+      int sc = input_event_scancode(ev);
       if (!valid_scancode(sc)) return;
       bool pressed = ev->key.state == SDL_PRESSED;
       scancodestate[sc] = pressed ? 1 : 0;
@@ -167,6 +167,13 @@ void input_update(SDL_Event* ev) {
     default:
       return;
   }
+}
+
+int input_event_scancode(const SDL_Event* ev) {
+  int sc;
+  static_assert(sizeof sc == sizeof ev->key.keysym.scancode);
+  std::memcpy(&sc, &ev->key.keysym.scancode, sizeof sc);
+  return sc;
 }
 
 Uint8 input_getscancodestate(SDL_Scancode sc) { return valid_scancode(sc) ? scancodestate[sc] : 0; }

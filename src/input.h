@@ -61,6 +61,9 @@ void input_reset();
 // Records one key or mouse-button event; key repeats change nothing.
 void input_update(SDL_Event* ev);
 
+// The scancode of a key event as a plain number: pushed events may carry
+// any value in the field, which must not be read as the enumeration.
+int input_event_scancode(const SDL_Event* ev);
 // 1 while the key is held; 0 for scancodes outside the table.
 Uint8 input_getscancodestate(SDL_Scancode sc);
 // 1 when the key went down during this frame's events.

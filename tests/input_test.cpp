@@ -5,6 +5,8 @@
 #include <imgui.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,12 @@ bool queue_has_quit(const std::vector<SDL_Event>& events) {
   return false;
 }
 
+// The application without a game behind it: only its event handling is used.
+class QuietApp : public AppAmbrel {
+ public:
+  QuietApp() { g_b_no_write_ini = 1; }
+};
+
 class InputTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -122,14 +130,28 @@ TEST_F(InputTest, PressFlagsLastOneFrameAndRepeatsKeepTheKeyHeld) {
   EXPECT_EQ(input_getcharstate(SDLK_SPACE), 1);
 }
 
+// A pushed event may hold any number in its scancode field.
+SDL_Event odd_key_event(Uint32 type, int scancode, Uint16 mod = 0) {
+  SDL_Event ev = key_event(type, SDL_SCANCODE_UNKNOWN, 0, mod);
+  std::memcpy(&ev.key.keysym.scancode, &scancode, sizeof scancode);
+  return ev;
+}
+
 TEST_F(InputTest, ScancodesOutsideTheTableAreIgnoredAndReadZero) {
   input_init();
-  for (int sc : {-1, 512, 100000}) {
-    SDL_Event ev = key_event(SDL_KEYDOWN, static_cast<SDL_Scancode>(sc));
+  QuietApp app;
+  for (int sc : {-1, 512, 100000, INT_MIN}) {
+    SDL_Event ev = odd_key_event(SDL_KEYDOWN, sc);
     input_update(&ev);
+    app.input(&ev);
+    SDL_Event up = odd_key_event(SDL_KEYUP, sc, KMOD_LALT);
+    app.input(&up);
+  }
+  for (int sc : {512, 1023}) {
     EXPECT_EQ(input_getscancodestate(static_cast<SDL_Scancode>(sc)), 0) << sc;
     EXPECT_EQ(input_getscancodejustpressed(static_cast<SDL_Scancode>(sc)), 0) << sc;
   }
+  for (int sc = 0; sc < 512; sc++) ASSERT_EQ(input_getscancodestate(static_cast<SDL_Scancode>(sc)), 0) << sc;
 }
 
 TEST_F(InputTest, LeftClickIsRecordedUntilTheNextPass) {
@@ -272,12 +294,6 @@ TEST_F(JoystickTest, OnlyAccelerometersMeansNoJoystick) {
   EXPECT_EQ(joystick, 0);
   EXPECT_TRUE(log.contains("🕹️ Ignoring accelerometer #0")) << log.text();
 }
-
-// The application without a game behind it: only its event handling is used.
-class QuietApp : public AppAmbrel {
- public:
-  QuietApp() { g_b_no_write_ini = 1; }
-};
 
 TEST_F(JoystickTest, ArrivalReopensWithoutKeepingTheOldHandle) {
   QuietApp app;
