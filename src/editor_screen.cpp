@@ -40,57 +40,64 @@ static constexpr std::size_t SCREEN_SCRIPT_AT = 30240;
 static_assert(SPRITES_AT + SCREEN_SPRITE_ENTRIES * SPRITE_SIZE == SCREEN_SCRIPT_AT);
 static_assert(TILES_AT + SCREEN_TILE_ENTRIES * TILE_SIZE + 240 == SPRITES_AT);
 
-// The fields of a sprite entry in file order; skipped bytes lie between them.
-enum class SpriteFieldKind { int32, active_byte, script_name };
+// The int32 fields of a sprite entry: a member of the sprite, or a part of
+// its `alt` rectangle. `active` and the script name lie at fixed offsets;
+// the bytes between fields are skipped.
+static constexpr std::size_t SPRITE_ACTIVE_AT = 24;
+static constexpr std::size_t SPRITE_SCRIPT_AT = 40;
 struct SpriteField {
   std::size_t offset;
-  SpriteFieldKind kind;
-  int& (*field)(editor_sprite&);  // int32 fields only
+  int editor_sprite::*member = nullptr;
+  int rect::*alt_part = nullptr;
+
+  int& field(editor_sprite& sprite) const { return alt_part != nullptr ? sprite.alt.*alt_part : sprite.*member; }
+  int value(const editor_sprite& sprite) const {
+    return alt_part != nullptr ? sprite.alt.*alt_part : sprite.*member;
+  }
 };
 
-static constexpr SpriteField int32_at(std::size_t offset, int& (*field)(editor_sprite&)) {
-  return {offset, SpriteFieldKind::int32, field};
+static constexpr SpriteField int32_at(std::size_t offset, int editor_sprite::*member) {
+  return {offset, member, nullptr};
 }
+static constexpr SpriteField alt_at(std::size_t offset, int rect::*part) { return {offset, nullptr, part}; }
 
 static constexpr SpriteField SPRITE_FIELDS[] = {
-    int32_at(0, [](editor_sprite& s) -> int& { return s.x; }),
-    int32_at(4, [](editor_sprite& s) -> int& { return s.y; }),
-    int32_at(8, [](editor_sprite& s) -> int& { return s.seq; }),
-    int32_at(12, [](editor_sprite& s) -> int& { return s.frame; }),
-    int32_at(16, [](editor_sprite& s) -> int& { return s.type; }),
-    int32_at(20, [](editor_sprite& s) -> int& { return s.size; }),
-    {24, SpriteFieldKind::active_byte, nullptr},
-    int32_at(28, [](editor_sprite& s) -> int& { return s.rotation; }),
-    int32_at(32, [](editor_sprite& s) -> int& { return s.special; }),
-    int32_at(36, [](editor_sprite& s) -> int& { return s.brain; }),
-    {40, SpriteFieldKind::script_name, nullptr},
-    int32_at(92, [](editor_sprite& s) -> int& { return s.speed; }),
-    int32_at(96, [](editor_sprite& s) -> int& { return s.base_walk; }),
-    int32_at(100, [](editor_sprite& s) -> int& { return s.base_idle; }),
-    int32_at(104, [](editor_sprite& s) -> int& { return s.base_attack; }),
-    int32_at(108, [](editor_sprite& s) -> int& { return s.base_hit; }),
-    int32_at(112, [](editor_sprite& s) -> int& { return s.timing; }),
-    int32_at(116, [](editor_sprite& s) -> int& { return s.que; }),
-    int32_at(120, [](editor_sprite& s) -> int& { return s.hard; }),
-    int32_at(124, [](editor_sprite& s) -> int& { return s.alt.left; }),
-    int32_at(128, [](editor_sprite& s) -> int& { return s.alt.top; }),
-    int32_at(132, [](editor_sprite& s) -> int& { return s.alt.right; }),
-    int32_at(136, [](editor_sprite& s) -> int& { return s.alt.bottom; }),
-    int32_at(140, [](editor_sprite& s) -> int& { return s.is_warp; }),
-    int32_at(144, [](editor_sprite& s) -> int& { return s.warp_map; }),
-    int32_at(148, [](editor_sprite& s) -> int& { return s.warp_x; }),
-    int32_at(152, [](editor_sprite& s) -> int& { return s.warp_y; }),
-    int32_at(156, [](editor_sprite& s) -> int& { return s.parm_seq; }),
-    int32_at(160, [](editor_sprite& s) -> int& { return s.base_die; }),
-    int32_at(164, [](editor_sprite& s) -> int& { return s.gold; }),
-    int32_at(168, [](editor_sprite& s) -> int& { return s.hitpoints; }),
-    int32_at(172, [](editor_sprite& s) -> int& { return s.strength; }),
-    int32_at(176, [](editor_sprite& s) -> int& { return s.defense; }),
-    int32_at(180, [](editor_sprite& s) -> int& { return s.exp; }),
-    int32_at(184, [](editor_sprite& s) -> int& { return s.sound; }),
-    int32_at(188, [](editor_sprite& s) -> int& { return s.vision; }),
-    int32_at(192, [](editor_sprite& s) -> int& { return s.nohit; }),
-    int32_at(196, [](editor_sprite& s) -> int& { return s.touch_damage; }),
+    int32_at(0, &editor_sprite::x),
+    int32_at(4, &editor_sprite::y),
+    int32_at(8, &editor_sprite::seq),
+    int32_at(12, &editor_sprite::frame),
+    int32_at(16, &editor_sprite::type),
+    int32_at(20, &editor_sprite::size),
+    int32_at(28, &editor_sprite::rotation),
+    int32_at(32, &editor_sprite::special),
+    int32_at(36, &editor_sprite::brain),
+    int32_at(92, &editor_sprite::speed),
+    int32_at(96, &editor_sprite::base_walk),
+    int32_at(100, &editor_sprite::base_idle),
+    int32_at(104, &editor_sprite::base_attack),
+    int32_at(108, &editor_sprite::base_hit),
+    int32_at(112, &editor_sprite::timing),
+    int32_at(116, &editor_sprite::que),
+    int32_at(120, &editor_sprite::hard),
+    alt_at(124, &rect::left),
+    alt_at(128, &rect::top),
+    alt_at(132, &rect::right),
+    alt_at(136, &rect::bottom),
+    int32_at(140, &editor_sprite::is_warp),
+    int32_at(144, &editor_sprite::warp_map),
+    int32_at(148, &editor_sprite::warp_x),
+    int32_at(152, &editor_sprite::warp_y),
+    int32_at(156, &editor_sprite::parm_seq),
+    int32_at(160, &editor_sprite::base_die),
+    int32_at(164, &editor_sprite::gold),
+    int32_at(168, &editor_sprite::hitpoints),
+    int32_at(172, &editor_sprite::strength),
+    int32_at(176, &editor_sprite::defense),
+    int32_at(180, &editor_sprite::exp),
+    int32_at(184, &editor_sprite::sound),
+    int32_at(188, &editor_sprite::vision),
+    int32_at(192, &editor_sprite::nohit),
+    int32_at(196, &editor_sprite::touch_damage),
 };
 
 static off_t record_offset(int num) { return static_cast<off_t>(num - 1) * SCREEN_RECORD_SIZE; }
@@ -117,20 +124,9 @@ static void decode_record(std::span<const uint8_t> record, editor_screen& screen
   for (int i = 0; i < SCREEN_SPRITE_ENTRIES; i++) {
     std::size_t at = SPRITES_AT + i * SPRITE_SIZE;
     editor_sprite& sprite = screen.sprite[i];
-    for (const SpriteField& f : SPRITE_FIELDS) {
-      std::size_t field_at = at + f.offset;
-      switch (f.kind) {
-        case SpriteFieldKind::int32:
-          f.field(sprite) = lsb_int_at(record, field_at);
-          break;
-        case SpriteFieldKind::active_byte:
-          sprite.active = field_at < record.size() ? static_cast<char>(record[field_at]) : 0;
-          break;
-        case SpriteFieldKind::script_name:
-          decode_name(record, field_at, sprite.script, SPRITE_SCRIPT_SIZE);
-          break;
-      }
-    }
+    for (const SpriteField& f : SPRITE_FIELDS) f.field(sprite) = lsb_int_at(record, at + f.offset);
+    sprite.active = at + SPRITE_ACTIVE_AT < record.size() ? static_cast<char>(record[at + SPRITE_ACTIVE_AT]) : 0;
+    decode_name(record, at + SPRITE_SCRIPT_AT, sprite.script, SPRITE_SCRIPT_SIZE);
   }
   decode_name(record, SCREEN_SCRIPT_AT, screen.script, SCREEN_SCRIPT_SIZE);
 }
@@ -153,60 +149,45 @@ int load_screen_to(const char* path, int num, editor_screen* screen) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                 "😱 %s holds only %zu of the %d bytes of screen record %d; the rest reads as zero", path, got,
                 SCREEN_RECORD_SIZE, num);
-  *screen = editor_screen{};
+  // Every field is written: what the file lacks reads as zero.
   decode_record({record.get(), got}, *screen);
   return 0;
 }
 
+static void store_lsb_int(std::span<uint8_t> record, std::size_t offset, int32_t value) {
+  for (std::size_t i = 0; i < 4; i++) record[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+// Text fields are NUL-padded: bytes after a name's end never reach the file.
+static void encode_name(std::span<uint8_t> record, std::size_t offset, const char* name, std::size_t size) {
+  std::memcpy(record.data() + offset, name, strnlen(name, size));
+}
+
+// The record image; everything not set here (skipped areas) stays zero.
+static void encode_record(const editor_screen& screen, std::span<uint8_t, SCREEN_RECORD_SIZE> record) {
+  std::memcpy(record.data(), WORLD_FILE_HEADER, sizeof WORLD_FILE_HEADER);
+  for (int i = 0; i < SCREEN_TILE_ENTRIES; i++) {
+    std::size_t at = TILES_AT + i * TILE_SIZE;
+    store_lsb_int(record, at, screen.t[i].square_full_idx0);
+    store_lsb_int(record, at + TILE_ALTHARD_AT, screen.t[i].althard);
+  }
+  for (int i = 0; i < SCREEN_SPRITE_ENTRIES; i++) {
+    std::size_t at = SPRITES_AT + i * SPRITE_SIZE;
+    const editor_sprite& sprite = screen.sprite[i];
+    for (const SpriteField& f : SPRITE_FIELDS) store_lsb_int(record, at + f.offset, f.value(sprite));
+    record[at + SPRITE_ACTIVE_AT] = static_cast<uint8_t>(sprite.active);
+    encode_name(record, at + SPRITE_SCRIPT_AT, sprite.script, SPRITE_SCRIPT_SIZE);
+  }
+  encode_name(record, SCREEN_SCRIPT_AT, screen.script, SCREEN_SCRIPT_SIZE);
+}
+
 static void write_zeros(FILE* out, std::size_t count) {
-  static const uint8_t zeros[1024] = {};
+  static const uint8_t zeros[4096] = {};
   while (count > 0) {
     std::size_t chunk = std::min(count, sizeof zeros);
     std::fwrite(zeros, 1, chunk, out);
     count -= chunk;
   }
-}
-
-// Text fields are NUL-padded: bytes after a name's end never reach the file.
-static void write_name(FILE* out, const char* name, std::size_t size) {
-  std::size_t length = strnlen(name, size);
-  std::fwrite(name, 1, length, out);
-  write_zeros(out, size - length);
-}
-
-static void write_record(FILE* out, const editor_screen& screen) {
-  std::fwrite(WORLD_FILE_HEADER, 1, sizeof WORLD_FILE_HEADER, out);
-  for (const editor_screen_tilerefs& tile : screen.t) {
-    write_lsb_int(tile.square_full_idx0, out);
-    write_zeros(out, TILE_ALTHARD_AT - 4);
-    write_lsb_int(tile.althard, out);
-    write_zeros(out, TILE_SIZE - TILE_ALTHARD_AT - 4);
-  }
-  write_zeros(out, SPRITES_AT - (TILES_AT + SCREEN_TILE_ENTRIES * TILE_SIZE));
-  for (const editor_sprite& original : screen.sprite) {
-    editor_sprite sprite = original;  // the field table hands out writable references
-    std::size_t written = 0;
-    for (const SpriteField& f : SPRITE_FIELDS) {
-      write_zeros(out, f.offset - written);
-      switch (f.kind) {
-        case SpriteFieldKind::int32:
-          write_lsb_int(f.field(sprite), out);
-          written = f.offset + 4;
-          break;
-        case SpriteFieldKind::active_byte:
-          std::fputc(static_cast<uint8_t>(sprite.active), out);
-          written = f.offset + 1;
-          break;
-        case SpriteFieldKind::script_name:
-          write_name(out, sprite.script, SPRITE_SCRIPT_SIZE);
-          written = f.offset + SPRITE_SCRIPT_SIZE;
-          break;
-      }
-    }
-    write_zeros(out, SPRITE_SIZE - written);
-  }
-  write_name(out, screen.script, SCREEN_SCRIPT_SIZE);
-  write_zeros(out, SCREEN_RECORD_SIZE - SCREEN_SCRIPT_AT - SCREEN_SCRIPT_SIZE);
 }
 
 // The new file is the old one with the record patched in; a record past the
@@ -221,7 +202,9 @@ static bool patch_record(const std::string& target, int num) {
   if (size < 0) return false;
   if (size < at) write_zeros(out, static_cast<std::size_t>(at - size));
   if (fseeko(out, at, SEEK_SET) != 0) return false;
-  write_record(out, cur_ed_screen);
+  auto record = std::make_unique<std::array<uint8_t, SCREEN_RECORD_SIZE>>();  // zero-filled
+  encode_record(cur_ed_screen, *record);
+  if (std::fwrite(record->data(), 1, record->size(), out) != record->size()) return false;
   return file.commit();
 }
 
