@@ -18,11 +18,15 @@ static int table_end() { return static_cast<int>(spr.size()); }
 
 bool lsm_isValidSprite(int sprite) { return sprite >= 1 && sprite < table_end(); }
 
+// Writes only what it releases: removals over a large table then leave the
+// untouched parts of each record clean.
 static void release_record(sp& s) {
-  sfx_destroy_group(s.sounds);
-  s.sounds = 0;
-  s.custom.reset();
-  s.text_cache.reset();
+  if (s.sounds != 0) {
+    sfx_destroy_group(s.sounds);
+    s.sounds = 0;
+  }
+  if (s.custom) s.custom.reset();
+  if (s.text_cache) s.text_cache.reset();
 }
 
 void lsm_reset_sprite(int sprite) {
