@@ -10,6 +10,7 @@
 #include "harness.h"
 #include "paths.h"
 #include "process.h"
+#include "sample_writers.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ class QuittingApp : public AppAmbrel {
   }
 };
 
-// Command line that skips the launcher and names the data root.
+// Command line that skips the launcher and names the data root; tests that
+// read info messages add "-dd", since start-up lets only errors through.
 std::vector<std::string> quiet_args(const fs::path& root, std::vector<std::string> more = {}) {
   std::vector<std::string> args = {"quoddle", "-w", "-s", "-j", "-r", root.string()};
   args.insert(args.end(), more.begin(), more.end());
@@ -76,17 +78,24 @@ int run_app(App& app, std::vector<std::string> args) {
   return app.SDL_main(static_cast<int>(args.size()), argv.data());
 }
 
+// A data root the game starts on: the tree and 41 tiny tilesets.
+void make_startable_root(const fs::path& root) {
+  fs::path game = harness::make_data_root(root);
+  sample::write_game_tree(game);
+  sample::write_tilesets(game, 50, 50);
+}
+
 fs::path legacy_ini() { return harness::sandbox_home() / ".local/share/plux/pluxtamberly.ini"; }
 
 TEST(StartUp, SequentialLoadersRunInOrderAndLogTheirSummary) {
   harness::TempDir root;
-  harness::make_data_root(root.path());
+  make_startable_root(root.path());
   harness::FolderDialogAnswer dialog(root.str());
   harness::LogCapture log;
   {
     QuittingApp app;
     app_set_frame_wait(false);
-    ASSERT_EQ(run_app(app, quiet_args(root.path(), {"-S"})), 0) << log.text();
+    ASSERT_EQ(run_app(app, quiet_args(root.path(), {"-S", "-dd"})), 0) << log.text();
   }
   std::vector<std::string> order;
   for (auto& entry : log.entries())
@@ -99,13 +108,13 @@ TEST(StartUp, SequentialLoadersRunInOrderAndLogTheirSummary) {
 
 TEST(StartUp, ParallelLoadersAreJoinedBeforeTheMapIndex) {
   harness::TempDir root;
-  harness::make_data_root(root.path());
+  make_startable_root(root.path());
   harness::FolderDialogAnswer dialog(root.str());
   harness::LogCapture log;
   {
     QuittingApp app;
     app_set_frame_wait(false);
-    ASSERT_EQ(run_app(app, quiet_args(root.path())), 0) << log.text();
+    ASSERT_EQ(run_app(app, quiet_args(root.path(), {"-dd"})), 0) << log.text();
   }
   std::vector<std::string> tail;
   for (auto& entry : log.entries())
@@ -116,7 +125,7 @@ TEST(StartUp, ParallelLoadersAreJoinedBeforeTheMapIndex) {
 
 TEST(LegacyDirectoryFile, SaysTrueWhilePlayingAndFalseAfter) {
   harness::TempDir root;
-  harness::make_data_root(root.path());
+  make_startable_root(root.path());
   harness::FolderDialogAnswer dialog(root.str());
   std::string while_playing;
   {
@@ -140,7 +149,7 @@ TEST(LegacyDirectoryFile, SaysTrueWhilePlayingAndFalseAfter) {
 
 TEST(LegacyDirectoryFile, NoIniOptionWritesNothing) {
   harness::TempDir root;
-  harness::make_data_root(root.path());
+  make_startable_root(root.path());
   harness::FolderDialogAnswer dialog(root.str());
   {
     QuittingApp app;
