@@ -158,8 +158,9 @@ static bool add_font(const std::vector<unsigned char>& bytes, float size, const 
          nullptr;
 }
 
-// The symbol font merged into the GUI font for the emoji of log lines.
-static const char* const GUI_SYMBOL_FONT = "Symbola.ttf";
+// The symbol font (a fontconfig family) merged into the GUI font for the
+// emoji of log lines.
+static const char* const GUI_SYMBOL_FONT = "Symbola";
 
 static void load_gui_fonts() {
   float size = static_cast<float>(debug_fontsize > 0 ? debug_fontsize : 14);

@@ -122,6 +122,7 @@ class Graphics {
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
+  const fs::path& root() const { return dir_.path(); }
   const fs::path& base() const { return base_; }
   const fs::path& questlet() const { return questlet_; }
 
