@@ -61,8 +61,6 @@ static const int SCANCODE_BACK = 270;
 static const int BRAIN_POINTER = 13;
 static const int MODE_TITLE = 1;
 static const int MODE_PLAYING = 3;
-static const int SCREEN_W = 640;
-static const int SCREEN_H = 480;
 
 static void push_quit() {
   SDL_Event quit{};
@@ -84,16 +82,21 @@ static bool is_held_key_release(const SDL_Event* ev) {
   return sc >= 0 && sc < INPUT_SCANCODE_COUNT && input_getscancodestate(static_cast<SDL_Scancode>(sc)) == 1;
 }
 
-// Window coordinates to the 640 x 480 screen: the display letterboxes the
-// frame itself, so the inverse of its own mapping is taken.
+// Window coordinates to the 640 x 480 screen: the display letterboxes (or
+// stretches) the frame itself, so the inverse of its own mapping is taken.
+// It maps pixel centres: the frame's edge lies half a screen pixel before
+// the centre of pixel 0.
 static void window_to_screen(int& x, int& y) {
   if (g_display == nullptr || IOGFX_backbuffer == nullptr) return;
-  int left = 0, top = 0, right = SCREEN_W, bottom = SCREEN_H;
+  int left = 0, top = 0, right = GFX_SCREEN_W, bottom = GFX_SCREEN_H;
   g_display->surfToDisplayCoords(IOGFX_backbuffer, left, top);
   g_display->surfToDisplayCoords(IOGFX_backbuffer, right, bottom);
-  if (right <= left || bottom <= top) return;
-  x = (x - left) * SCREEN_W / (right - left);
-  y = (y - top) * SCREEN_H / (bottom - top);
+  int width = right - left, height = bottom - top;
+  if (width <= 0 || height <= 0) return;
+  int frame_x = left - width / (2 * GFX_SCREEN_W);
+  int frame_y = top - height / (2 * GFX_SCREEN_H);
+  x = (x - frame_x) * GFX_SCREEN_W / width;
+  y = (y - frame_y) * GFX_SCREEN_H / height;
 }
 
 // The mouse drives the pointer sprite on the title screen (or when a script
@@ -105,8 +108,8 @@ static void ambrel_update_mouse(SDL_Event* ev) {
     int x = ev->motion.x;
     int y = ev->motion.y;
     window_to_screen(x, y);
-    spr[1].x = std::clamp(x, 0, SCREEN_W - 1);
-    spr[1].y = std::clamp(y, 0, SCREEN_H - 1);
+    spr[1].x = std::clamp(x, 0, GFX_SCREEN_W - 1);
+    spr[1].y = std::clamp(y, 0, GFX_SCREEN_H - 1);
   }
   if (game_choice.active) play.mouse += ev->motion.yrel;
 }

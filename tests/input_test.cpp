@@ -8,13 +8,17 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppAmbrel.h"
+#include "IOGfxDisplay.h"
+#include "IOGfxSurfaceSW.h"
 #include "IOTouchDragAnywhere.h"
 #include "debug.h"
 #include "game_choice.h"
 #include "game_state.h"
+#include "gfx.h"
 #include "harness.h"
 #include "input.h"
 #include "live_sprite.h"
@@ -556,6 +560,69 @@ TEST_F(AppInputTest, MouseDrivesThePointerSpriteOnlyWhenAllowed) {
     EXPECT_EQ(spr[1].x, c.expected_x) << c.name;
     EXPECT_EQ(spr[1].y, c.expected_y) << c.name;
   }
+}
+
+// A window of the given size that records what the handler asks of it.
+class RecordingDisplay : public IOGfxDisplay {
+ public:
+  RecordingDisplay(int w, int h) : IOGfxDisplay(w, h, true, 0) {}
+  std::vector<std::pair<int, int>> sizes;
+  void clear() override {}
+  void flip(IOGfxSurface*, SDL_Rect*, bool, bool) override {}
+  void onSizeChange(int new_w, int new_h) override { sizes.emplace_back(new_w, new_h); }
+  IOGfxSurface* upload(SDL_Surface*) override { return nullptr; }
+  IOGfxSurface* allocBuffer(int, int) override { return nullptr; }
+  SDL_Surface* screenshot(SDL_Rect*) override { return nullptr; }
+};
+
+TEST_F(AppInputTest, WindowSizeChangesReachTheDisplay) {
+  RecordingDisplay display(640, 480);
+  g_display = &display;
+  SDL_Event resized = typed_event(SDL_WINDOWEVENT);
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.data1 = 800;
+  resized.window.data2 = 600;
+  app.input(&resized);
+  resized.window.event = SDL_WINDOWEVENT_MOVED;
+  app.input(&resized);
+  g_display = nullptr;
+  EXPECT_EQ(display.sizes, (std::vector<std::pair<int, int>>{{800, 600}}));
+}
+
+TEST_F(AppInputTest, MouseInAScaledWindowIsTakenToScreenCoordinates) {
+  // 1280 x 720: the 640 x 480 frame is shown 960 x 720 from x 160.
+  RecordingDisplay display(1280, 720);
+  IOGfxSurfaceSW backbuffer(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888));
+  g_display = &display;
+  IOGFX_backbuffer = &backbuffer;
+  mode = 1;
+  spr[1].active = true;
+  spr[1].brain = 13;
+  struct Case {
+    int window_x, window_y, x, y;
+  };
+  for (Case c : {Case{160, 0, 0, 0}, Case{161, 1, 0, 0}, Case{163, 3, 2, 2}, Case{1119, 719, 639, 479},
+                 Case{640, 360, 320, 240}, Case{0, 0, 0, 0}, Case{1279, 719, 639, 479}}) {
+    SDL_Event motion = typed_event(SDL_MOUSEMOTION);
+    motion.motion.x = c.window_x;
+    motion.motion.y = c.window_y;
+    app.input(&motion);
+    EXPECT_EQ(spr[1].x, c.x) << c.window_x;
+    EXPECT_EQ(spr[1].y, c.y) << c.window_y;
+  }
+  // Twice the size, letterboxed: 1280 x 960 in a 1280 x 1000 window from y 20.
+  RecordingDisplay twice(1280, 1000);
+  g_display = &twice;
+  for (Case c : {Case{0, 20, 0, 0}, Case{1, 21, 0, 0}, Case{2, 22, 1, 1}, Case{1279, 979, 639, 479}}) {
+    SDL_Event motion = typed_event(SDL_MOUSEMOTION);
+    motion.motion.x = c.window_x;
+    motion.motion.y = c.window_y;
+    app.input(&motion);
+    EXPECT_EQ(spr[1].x, c.x) << c.window_x << " doubled";
+    EXPECT_EQ(spr[1].y, c.y) << c.window_y << " doubled";
+  }
+  g_display = nullptr;
+  IOGFX_backbuffer = nullptr;
 }
 
 TEST_F(AppInputTest, MouseMotionMovesAnOpenChoiceMenu) {
