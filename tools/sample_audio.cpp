@@ -6,6 +6,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
@@ -37,6 +39,41 @@ static int sndfile_format(audio_format format) {
   return 0;
 }
 
+// libsndfile gives each Ogg stream a random serial number: a fixed one (and
+// the page checksums that cover it) keeps the generated files the same bytes
+// on every run.
+static uint32_t ogg_crc(const uint8_t* data, std::size_t size) {
+  uint32_t crc = 0;
+  for (std::size_t i = 0; i < size; i++) {
+    crc ^= uint32_t(data[i]) << 24;
+    for (int bit = 0; bit < 8; bit++) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+static bool fix_ogg_serial(const fs::path& file) {
+  static constexpr uint32_t SERIAL = 0x51444C45;
+  static constexpr std::size_t HEADER = 27;
+  std::ifstream in(file, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  std::size_t page = 0;
+  while (page + HEADER <= bytes.size() && std::equal(bytes.begin() + long(page), bytes.begin() + long(page) + 4, "OggS")) {
+    const std::size_t segments = bytes[page + 26];
+    if (page + HEADER + segments > bytes.size()) return false;
+    std::size_t length = HEADER + segments;
+    for (std::size_t i = 0; i < segments; i++) length += bytes[page + HEADER + i];
+    if (page + length > bytes.size()) return false;
+    for (int i = 0; i < 4; i++) bytes[page + 14 + i] = uint8_t(SERIAL >> (8 * i));
+    for (int i = 0; i < 4; i++) bytes[page + 22 + i] = 0;
+    const uint32_t crc = ogg_crc(bytes.data() + page, length);
+    for (int i = 0; i < 4; i++) bytes[page + 22 + i] = uint8_t(crc >> (8 * i));
+    page += length;
+  }
+  write_bytes(file, bytes);
+  return page == bytes.size();
+}
+
 bool write_sound(const fs::path& file, std::span<const float> samples, int channels, int rate, audio_format format) {
   SF_INFO info{};
   info.samplerate = rate;
@@ -48,7 +85,8 @@ bool write_sound(const fs::path& file, std::span<const float> samples, int chann
   if (out == nullptr) return false;
   const sf_count_t frames = sf_count_t(samples.size() / std::size_t(channels));
   const bool ok = sf_writef_float(out, samples.data(), frames) == frames;
-  return sf_close(out) == 0 && ok;
+  if (sf_close(out) != 0 || !ok) return false;
+  return format != audio_format::ogg || fix_ogg_serial(file);
 }
 
 // ---- MIDI ----
