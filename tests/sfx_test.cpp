@@ -113,7 +113,9 @@ TEST_F(Effects, PlaybackRateFollowsMinAndPlus) {
       seen.insert(hz);
       sound_set_kill(h);
     }
-    if (c.high - c.low == 1) EXPECT_EQ(seen.size(), 2u) << "both ends of a two-value range are drawn";
+    if (c.high - c.low == 1) {
+      EXPECT_EQ(seen.size(), 2u) << "both ends of a two-value range are drawn";
+    }
   }
 }
 
