@@ -5,6 +5,7 @@
 // loaded sequence against an out-of-line read of one table entry.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,11 @@ struct World {
     for (int i = 1; i <= INI_LINES; i++)
       ini += "LOAD_SEQUENCE graphics\\loose\\w " + std::to_string(i % 999 + 1) + " 75 0 0 -14 -9 14 9\n";
     harness::write_file(base / "plux.ini", ini);
+    // Game data is old: directories changed a moment ago make the path
+    // lookup re-read their listings on every miss.
+    for (const auto& entry : harness::fs::recursive_directory_iterator(root.path()))
+      if (entry.is_directory())
+        harness::fs::last_write_time(entry.path(), harness::fs::file_time_type::clock::now() - std::chrono::hours(1));
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);

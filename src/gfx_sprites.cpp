@@ -7,6 +7,7 @@
 
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -194,14 +195,27 @@ static void soften_shadows(SDL_Surface* image) {
   }
 }
 
-static SDLSurfacePtr open_loose_frame(const std::string& name, bool questlet) {
-  FILE* in = questlet ? paths_questletfile_fopen(name, "rb") : paths_fallbackfile_fopen(name, "rb");
-  if (in == nullptr) return nullptr;
-  return SDLSurfacePtr(ImageLoader::loadToBlitFormat(in));
+static SDLSurfacePtr open_loose_frame(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return nullptr;
+  return SDLSurfacePtr(ImageLoader::loadToBlitFormat(std::fopen(ciconvert(directory, name).c_str(), "rb")));
+}
+
+// The directory part of a prefix resolved once per load (confined by the
+// path layer; "" when refused); the frame names in it hold no separator.
+static std::string frame_directory(std::string_view prefix, bool questlet) {
+  std::size_t cut = prefix.find_last_of("/\\");
+  if (cut == std::string_view::npos) {
+    const char* dir = questlet ? paths_getquestletdir() : paths_getfallbackdir();
+    return dir != nullptr ? dir : "";
+  }
+  std::string_view dir = prefix.substr(0, cut);
+  return questlet ? paths_questletfile(dir) : paths_fallbackfile(dir);
 }
 
 static void load_loose(const load_request& r, bool questlet) {
   free_seq(r.seq_no);
+  std::string directory = frame_directory(r.prefix, questlet);
+  std::string base(last_component(r.prefix));
   std::string tried;
   for (int n = 1; n <= LOOSE_FRAME_LIMIT; n++) {
     int picture = lowest_free_picture();
@@ -210,16 +224,14 @@ static void load_loose(const load_request& r, bool questlet) {
                    GFX_MAX_PICTURES);
       return end_sequence(r.seq_no, n);
     }
-    std::string stem = std::string(r.prefix) + frame_number_text(n);
-    SDLSurfacePtr image;
-    if (questlet) {
-      tried = stem + ".png";
-      image = open_loose_frame(tried, true);
-    }
-    if (image == nullptr) {
-      tried = stem + ".bmp";
-      image = open_loose_frame(tried, questlet);
-    }
+    std::string number = frame_number_text(n);
+    auto open_as = [&](const char* extension) {
+      tried = std::string(r.prefix) + number + extension;
+      return open_loose_frame(directory, base + number + extension);
+    };
+    // Only the Questlet may hold PNG frames.
+    SDLSurfacePtr image = questlet ? open_as(".png") : nullptr;
+    if (image == nullptr) image = open_as(".bmp");
     if (image == nullptr) {
       if (n == 1)
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🙊 load_sprites: anim '%.*s' not found: couldn't open '%s'",
@@ -243,15 +255,23 @@ static void load_loose(const load_request& r, bool questlet) {
 
 // Archive pictures are keyed by palette index, so the art's pure black and
 // white are moved to neighbours that the key never hides.
+// Replaces every byte `from` by `to`; in blocks of a fixed size, which the
+// compiler turns into vector compares (this runs over every archive pixel).
+static void replace_bytes(Uint8* bytes, std::size_t size, Uint8 from, Uint8 to) {
+  constexpr std::size_t BLOCK = 32;
+  std::size_t i = 0;
+  for (; i + BLOCK <= size; i += BLOCK)
+    for (std::size_t j = i; j < i + BLOCK; j++) bytes[j] = bytes[j] == from ? to : bytes[j];
+  for (; i < size; i++) bytes[i] = bytes[i] == from ? to : bytes[i];
+}
+
 static void rewrite_archive_pixels(SDL_Surface* image, int flags) {
   Uint8* pixels = static_cast<Uint8*>(image->pixels);
   std::size_t size = static_cast<std::size_t>(image->pitch) * image->h;
   bool no_key = flags & SPRITES_FLAG_ARCHIVE_NO_KEY;
   bool key_white = !no_key && (flags & SPRITES_FLAG_BLACK_KEY);
-  for (std::size_t i = 0; i < size; i++) {
-    if (pixels[i] == ARCHIVE_INDEX_BLACK && (no_key || key_white)) pixels[i] = ARCHIVE_NEAR_BLACK;
-    else if (pixels[i] == ARCHIVE_INDEX_WHITE && !key_white) pixels[i] = ARCHIVE_NEAR_WHITE;
-  }
+  if (no_key || key_white) replace_bytes(pixels, size, ARCHIVE_INDEX_BLACK, ARCHIVE_NEAR_BLACK);
+  if (!key_white) replace_bytes(pixels, size, ARCHIVE_INDEX_WHITE, ARCHIVE_NEAR_WHITE);
   if (!no_key) SDL_SetColorKey(image, SDL_TRUE, key_white ? ARCHIVE_INDEX_WHITE : ARCHIVE_INDEX_BLACK);
 }
 
@@ -264,11 +284,11 @@ static void end_archive_sequence(int seq_no, int n, const std::string& member, c
   end_sequence(seq_no, n);
 }
 
-static void load_sprite_pak(const load_request& r, bool samedir) {
+// `archive` is the resolved path of `relative`, the prefix's "dir.ff" in the
+// Questlet or the base game, as the source choice found it.
+static void load_sprite_pak(const load_request& r, const std::string& relative, const std::string& archive) {
   free_seq(r.seq_no);
   if (gfx_sprites_loading_listener != nullptr) gfx_sprites_loading_listener();
-  std::string relative = pdirname(r.prefix) + "/dir.ff";
-  std::string archive = samedir ? paths_questletfile(relative) : paths_fallbackfile(relative);
   if (archive.empty() || !FastFileInit(archive.c_str(), ARCHIVE_HANDLES)) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎭 Could not load dir.ff art file %s", relative.c_str());
     return end_sequence(r.seq_no, 1);
@@ -334,11 +354,15 @@ void load_sprites(const char* seq_path_prefix, int seq_no, int delay, int xoffse
   }
   if (gfx_sprites_loading_listener != nullptr) gfx_sprites_loading_listener();
   load_request r{seq_path_prefix != nullptr ? seq_path_prefix : "", seq_no, delay, xoffset, yoffset, hardbox, flags};
-  std::string dir_archive = pdirname(r.prefix) + "/dir.ff";
+  // Sources are never mixed: the Questlet's archive, its loose frames, the
+  // base game's archive, its loose frames, the first that exists.
+  std::string relative = pdirname(r.prefix) + "/dir.ff";
   std::string stem = std::string(r.prefix) + "01";
-  if (exist(paths_questletfile(dir_archive).c_str())) return load_sprite_pak(r, true);
+  if (std::string archive = paths_questletfile(relative); exist(archive.c_str()))
+    return load_sprite_pak(r, relative, archive);
   if (exist(paths_questletfile(stem + ".PNG").c_str()) || exist(paths_questletfile(stem + ".BMP").c_str()))
     return load_loose(r, true);
-  if (exist(paths_fallbackfile(dir_archive).c_str())) return load_sprite_pak(r, false);
+  if (std::string archive = paths_fallbackfile(relative); exist(archive.c_str()))
+    return load_sprite_pak(r, relative, archive);
   load_loose(r, false);
 }

@@ -6,12 +6,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "bgm.h"
@@ -19,6 +22,8 @@
 #include "paths.h"
 #include "scripting.h"
 #include "str_util.h"
+
+using namespace std::string_view_literals;
 
 struct idata {
   idata_type type;
@@ -43,27 +48,28 @@ static constexpr int LOOP_MARKER = -1;
 class definition_line {
  public:
   explicit definition_line(std::string_view line) {
-    text_.reserve(line.size() + LINE_WORDS);
-    std::array<std::pair<std::size_t, std::size_t>, LINE_WORDS> bounds{};
-    int count = 0;
-    for (char c : line) {
-      if (c == ' ') {
-        bounds[count].second = text_.size();
-        text_.push_back('\0');
-        if (++count == LINE_WORDS) break;
-        bounds[count].first = text_.size();
-      } else if (c != '\r' && c != '\n') {
-        text_.push_back(c);
-      }
+    // Room for the line and its terminator, on the stack for lines of the
+    // file's size; this runs for every line of the file, so the bytes are
+    // copied in one go and only the cuts are written.
+    char* text = local_.data();
+    if (line.size() + 1 > local_.size()) {
+      heap_.resize(line.size() + 1);
+      text = heap_.data();
     }
-    if (count < LINE_WORDS) {
-      bounds[count].second = text_.size();
-      text_.push_back('\0');
-      count++;
-    }
-    for (int i = 0; i < count; i++)
-      words_[i] = std::string_view(text_.data() + bounds[i].first, bounds[i].second - bounds[i].first);
+    std::memcpy(text, line.data(), line.size());
+    char* end = text + line.size();
+    // CR and LF belong to no word; they nearly always end the line.
+    auto line_end = [](char c) { return c == '\r' || c == '\n'; };
+    while (end > text && line_end(end[-1])) --end;
+    std::size_t kept = static_cast<std::size_t>(end - text);
+    if (std::memchr(text, '\r', kept) != nullptr || std::memchr(text, '\n', kept) != nullptr)
+      end = std::remove_if(text, end, line_end);
+    *end = '\0';
+    cut_words(text, end);
   }
+  // The words point into the object itself.
+  definition_line(const definition_line&) = delete;
+  definition_line& operator=(const definition_line&) = delete;
 
   // Word `n` (1..10); missing words are empty.
   std::string_view operator[](int n) const { return words_[n - 1]; }
@@ -71,10 +77,43 @@ class definition_line {
   const char* c_str(int n) const { return words_[n - 1].data(); }
   // Word `n` read with the C library's atol (no leading digits: 0).
   long number(int n) const { return std::atol(c_str(n)); }
-  bool command_is(const char* keyword) const { return compare(words_[0], keyword); }
+  bool command_is(std::string_view keyword) const { return compare(words_[0], keyword); }
 
  private:
-  std::string text_;
+  // Cuts [text, end) at its first LINE_WORDS - 1 spaces. Spaces are found
+  // eight bytes at a time: a scan that stops at each byte mispredicts at
+  // every word end, and this runs for every line of the file.
+  void cut_words(char* text, char* end) {
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+    int count = 0;
+    char* word = text;
+    auto cut = [&](char* space) {
+      words_[count++] = std::string_view(word, static_cast<std::size_t>(space - word));
+      *space = '\0';
+      word = space + 1;
+    };
+    char* chunk = text;
+    for (; count < LINE_WORDS - 1 && end - chunk >= 8; chunk += 8) {
+      uint64_t bytes;
+      std::memcpy(&bytes, chunk, 8);
+      uint64_t zeroed = bytes ^ (ones * ' ');
+      // High bit of each byte that was a space (exact, no false hits).
+      uint64_t spaces = ~(((zeroed & low7) + low7) | zeroed | low7);
+      for (; spaces != 0 && count < LINE_WORDS - 1; spaces &= spaces - 1)
+        cut(chunk + std::countr_zero(spaces) / 8);
+    }
+    for (; count < LINE_WORDS - 1 && chunk < end; chunk++)
+      if (*chunk == ' ') cut(chunk);
+    // The last word runs to the next space or the end.
+    char* last = word;
+    while (last < end && *last != ' ') last++;
+    words_[count] = std::string_view(word, static_cast<std::size_t>(last - word));
+    *last = '\0';
+  }
+
+  std::array<char, LINE_BUFFER + 1> local_;
+  std::string heap_;
   std::array<std::string_view, LINE_WORDS> words_{"", "", "", "", "", "", "", "", "", ""};
 };
 
@@ -90,14 +129,14 @@ struct sequence_line {
   int flags;
 };
 
-static sequence_line read_sequence_line(const definition_line& w) {
-  sequence_line s{w.c_str(2), static_cast<int>(w.number(3)), 0, static_cast<int>(w.number(5)),
+static sequence_line read_sequence_line(const definition_line& w, int seq_no) {
+  sequence_line s{w.c_str(2), seq_no, 0, static_cast<int>(w.number(5)),
                   static_cast<int>(w.number(6)), {}, 0};
-  if (compare(w[4], "BLACK")) {
+  if (compare(w[4], "BLACK"sv)) {
     s.flags = SPRITES_FLAG_BLACK_KEY | SPRITES_FLAG_INHERIT_OFFSETS;
-  } else if (compare(w[4], "LEFTALIGN")) {
+  } else if (compare(w[4], "LEFTALIGN"sv)) {
     s.flags = SPRITES_FLAG_ARCHIVE_NO_KEY;
-  } else if (!compare(w[4], "NOTANIM")) {
+  } else if (!compare(w[4], "NOTANIM"sv)) {
     s.flags = SPRITES_FLAG_INHERIT_OFFSETS;
     s.delay = static_cast<int>(w.number(4));
     s.hardbox = {static_cast<int>(w.number(7)), static_cast<int>(w.number(8)), static_cast<int>(w.number(9)),
@@ -134,11 +173,11 @@ static void warn_ignored(std::string_view line) {
 // The correction a SET_* line describes; type EMPTY for other lines.
 static idata read_correction(const definition_line& w) {
   auto word = [&](int n) { return static_cast<int>(w.number(n)); };
-  if (w.command_is("SET_SPRITE_INFO"))
+  if (w.command_is("SET_SPRITE_INFO"sv))
     return {IDATA_SPRITE_INFO, word(2), word(3), word(4), word(5), {word(6), word(7), word(8), word(9)}};
-  if (w.command_is("SET_FRAME_SPECIAL")) return {IDATA_FRAME_SPECIAL, word(2), word(3), word(4), 0, {}};
-  if (w.command_is("SET_FRAME_DELAY")) return {IDATA_FRAME_DELAY, word(2), word(3), word(4), 0, {}};
-  if (w.command_is("SET_FRAME_FRAME")) return {IDATA_FRAME_FRAME, word(2), word(3), word(4), word(5), {}};
+  if (w.command_is("SET_FRAME_SPECIAL"sv)) return {IDATA_FRAME_SPECIAL, word(2), word(3), word(4), 0, {}};
+  if (w.command_is("SET_FRAME_DELAY"sv)) return {IDATA_FRAME_DELAY, word(2), word(3), word(4), 0, {}};
+  if (w.command_is("SET_FRAME_FRAME"sv)) return {IDATA_FRAME_FRAME, word(2), word(3), word(4), word(5), {}};
   return {IDATA_EMPTY, 0, 0, 0, 0, {}};
 }
 
@@ -203,41 +242,42 @@ void program_idata() {
   for (int i = 1; i < nb_idata && id[i].type != IDATA_EMPTY; i++) apply_correction(id[i]);
 }
 
-static void declare_sequence(const sequence_line& s, const char* line) {
-  seq_set_ini(s.seq_no, line);
-  seq[s.seq_no].is_active = 1;
+static void declare_sequence(int seq_no, const char* line) {
+  seq_set_ini(seq_no, line);
+  seq[seq_no].is_active = 1;
 }
 
 static void load_sequence(const sequence_line& s) {
   load_sprites(s.prefix, s.seq_no, s.delay, s.xoffset, s.yoffset, s.hardbox, s.flags);
 }
 
-// A LOAD_SEQUENCE line naming no sequence of the table; logged.
-static bool sequence_line_fits(const definition_line& w, std::string_view line) {
-  if (in_range(w.number(3), 1, GFX_MAX_SEQUENCES - 1)) return true;
+// The sequence a LOAD_SEQUENCE line names; 0 (logged) outside the table.
+static int sequence_number(const definition_line& w, std::string_view line) {
+  long seq_no = w.number(3);
+  if (in_range(seq_no, 1, GFX_MAX_SEQUENCES - 1)) return static_cast<int>(seq_no);
   warn_ignored(line);
-  return false;
+  return 0;
 }
 
 void pre_figure_out(const char* line, bool playmidi) {
   std::string_view text = line != nullptr ? line : "";
   definition_line w(text);
-  if (w.command_is("playmidi")) {
+  if (w.command_is("playmidi"sv)) {
     if (playmidi) PlayMidi(w.c_str(2));
-  } else if (w.command_is("pluxlua_enable") || w.command_is("pluxlua_enabled")) {
+  } else if (w.command_is("pluxlua_enable"sv) || w.command_is("pluxlua_enabled"sv)) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🌖 Switching on PluxLua from Plux.ini");
     pluxlua_enabled = 1;
-  } else if (w.command_is("pluxc_off")) {
+  } else if (w.command_is("pluxc_off"sv)) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "PluxC switched off in plux.ini");
     pluxc_enabled = 0;
-  } else if (w.command_is("LOAD_SEQUENCE_NOW")) {
-    if (!sequence_line_fits(w, text)) return;
-    sequence_line s = read_sequence_line(w);
-    declare_sequence(s, line);
+  } else if (w.command_is("LOAD_SEQUENCE_NOW"sv)) {
+    int seq_no = sequence_number(w, text);
+    if (seq_no == 0) return;
+    sequence_line s = read_sequence_line(w, seq_no);
+    declare_sequence(s.seq_no, line);
     load_sequence(s);
-  } else if (w.command_is("LOAD_SEQUENCE")) {
-    if (!sequence_line_fits(w, text)) return;
-    declare_sequence(read_sequence_line(w), line);
+  } else if (w.command_is("LOAD_SEQUENCE"sv)) {
+    if (int seq_no = sequence_number(w, text); seq_no != 0) declare_sequence(seq_no, line);
   } else if (idata d = read_correction(w); d.type != IDATA_EMPTY) {
     if (!correction_line_fits(w, d.type)) return warn_ignored(text);
     make_idata(d.type, d.seq, d.frame, d.xoffset, d.yoffset, d.hardbox);
@@ -247,10 +287,11 @@ void pre_figure_out(const char* line, bool playmidi) {
 void figure_out(const char* line) {
   std::string_view text = line != nullptr ? line : "";
   definition_line w(text);
-  if (w.command_is("LOAD_SEQUENCE_NOW") || w.command_is("LOAD_SEQUENCE")) {
-    if (!sequence_line_fits(w, text)) return;
-    sequence_line s = read_sequence_line(w);
-    declare_sequence(s, line);
+  if (w.command_is("LOAD_SEQUENCE_NOW"sv) || w.command_is("LOAD_SEQUENCE"sv)) {
+    int seq_no = sequence_number(w, text);
+    if (seq_no == 0) return;
+    sequence_line s = read_sequence_line(w, seq_no);
+    declare_sequence(s.seq_no, line);
     load_sequence(s);
     program_idata();
     return;
