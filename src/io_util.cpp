@@ -408,10 +408,12 @@ void io_set_folder_dialog_hook(std::function<std::optional<std::string>(const st
 }
 
 std::optional<std::string> io_pick_folder(const std::string& title) {
+  std::function<std::optional<std::string>(const std::string&)> hook;
   {
     std::lock_guard lock(dialog_mutex);
-    if (folder_dialog_hook) return folder_dialog_hook(title);
+    hook = folder_dialog_hook;
   }
+  if (hook) return hook(title);
   const std::vector<std::vector<std::string>> tools = {
       {"zenity", "--file-selection", "--directory", "--title=" + title},
       {"kdialog", "--getexistingdirectory", "--title", title},
