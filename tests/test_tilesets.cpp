@@ -173,6 +173,37 @@ TEST_F(Tilesets, MemoryUseIsTheSumOverTheSheets) {
   EXPECT_EQ(manager_.getMemUsage(), 0);
 }
 
+TEST_F(Tilesets, EveryTruncationAndMutationOfASheetLoadsWithoutFault) {
+  World world;
+  for (const char* extension : {".BMP", ".PNG"}) {
+    SCOPED_TRACE(extension);
+    fs::path file = world.questlet() / "tiles" / (std::string("sheet") + extension);
+    write_sheet(file, 77);
+    std::vector<uint8_t> valid = world_test::bytes_of(file);
+    std::string name = "tiles/sheet" + std::string(extension);
+    harness::LogCapture quiet;
+    for (std::size_t length = valid.size() + 1; length-- > 0;) {
+      fs::resize_file(file, length);
+      manager_.loadSlot(1, name);
+      if (length == valid.size()) {
+        EXPECT_EQ(grey_in(1), 77);
+      }
+    }
+    for (uint32_t seed = 0; seed < 200; seed++) {
+      world_test::write_bytes(file, world_test::mutated(valid, seed, 8));
+      manager_.loadSlot(1, name);
+    }
+  }
+}
+
+// A save game that reloads the defaults cannot go on without them.
+TEST_F(Tilesets, AMissingDefaultAtRunTimeEndsTheProgram) {
+  World world;
+  write_base_sheets(world);
+  fs::remove(world.base() / "tiles" / "Ts41.BMP");
+  EXPECT_EXIT(g_questlet.reloadDefaultTilesets(), testing::ExitedWithCode(1), "");
+}
+
 // The program itself, headless, on a data root whose base game lacks
 // Ts07: start-up fails with the tileset's message and status 1.
 TEST(TilesetsProgram, AMissingDefaultEndsStartUpWithStatusOne) {
