@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "sample_audio.h"
+#include "sample_frames.h"
 #include "sample_settings.h"
 #include "sample_writers.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     sample::write_game_tree(root / "plux");
     sample::write_sample_world(root);
     sample::write_sample_audio(root / "plux");
+    sample::write_sample_sequences(root / "plux");
     sample::write_default_settings(argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_sample_game: %s\n", e.what());
