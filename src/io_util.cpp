@@ -270,6 +270,14 @@ static int create_temp(const std::string& target, std::string& temp) {
 }
 
 FILE* AtomicFile::open(const std::string& target, bool start_from_copy) {
+  return open_from(target, start_from_copy ? &target : nullptr);
+}
+
+FILE* AtomicFile::open_copy(const std::string& target, const std::string& source) {
+  return open_from(target, &source);
+}
+
+FILE* AtomicFile::open_from(const std::string& target, const std::string* source) {
   discard();
   if (injected_failure(target, IoWriteStep::open)) {
     errno = EACCES;
@@ -284,8 +292,8 @@ FILE* AtomicFile::open(const std::string& target, bool start_from_copy) {
   FILE* file = fdopen(fd, "w+b");
   bool ok = file != nullptr;
   if (!ok) close(fd);
-  if (ok && start_from_copy) {
-    FILE* old = std::fopen(target.c_str(), "rb");
+  if (ok && source != nullptr) {
+    FILE* old = std::fopen(source->c_str(), "rb");
     ok = old != nullptr && copy_stream(old, file) && std::fflush(file) == 0;
     if (old != nullptr) std::fclose(old);
     if (ok) std::rewind(file);

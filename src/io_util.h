@@ -63,12 +63,16 @@ class AtomicFile {
   // Opens the temp file; with `start_from_copy` it begins as a copy of the
   // current target (for in-place rewrites). Null on failure (errno set).
   FILE* open(const std::string& target, bool start_from_copy = false);
+  // Opens a temp file for `target` that begins as a copy of `source`.
+  FILE* open_copy(const std::string& target, const std::string& source);
   FILE* stream() const { return file_; }
   // Flushes, checks, syncs and renames; false when anything failed.
   bool commit();
   void discard();
 
  private:
+  FILE* open_from(const std::string& target, const std::string* source);
+
   std::string target_;
   std::string temp_;
   FILE* file_ = nullptr;

@@ -208,25 +208,32 @@ std::unordered_map<FILE*, std::unique_ptr<AtomicFile>> save_writes;
 
 std::string save_directory() { return br_build_path(dirs->userappdir, dirs->questletname); }
 
+std::string user_save(const std::string& name) { return ciconvert(save_directory(), name); }
+std::string questlet_save(const std::string& name) { return ciconvert(dirs->questletdir, name); }
+
 // The slot's file that reading finds: the per-user copy, then the Questlet's.
 std::optional<std::string> existing_save(const std::string& name) {
-  for (const std::string& path : {ciconvert(save_directory(), name), ciconvert(dirs->questletdir, name)})
+  for (const std::string& path : {user_save(name), questlet_save(name)})
     if (exist(path.c_str())) return path;
   return std::nullopt;
 }
 
-// `keep` starts the new file from the old contents ("r+", "a"); "r+" also
-// needs the old file to exist.
+// Saving replaces the copy that loading reads, so the two never part: the
+// file reading finds, else a new one in the Questlet directory. When that
+// directory takes no file, the per-user copy (which reading then finds
+// first) is written instead. `keep` starts from the old contents ("r+",
+// "a"); "r+" needs an old file.
 FILE* open_save_write(const std::string& name, bool keep, bool must_exist) {
+  std::optional<std::string> found = existing_save(name);
+  if (!found && must_exist) return nullptr;
   auto file = std::make_unique<AtomicFile>();
   FILE* f = nullptr;
-  // Saving replaces the copy that loading reads, so the two never part.
-  if (std::optional<std::string> found = existing_save(name)) {
+  if (found && *found == user_save(name)) {
     f = file->open(*found, keep);
-  } else if (!must_exist) {
-    f = file->open(ciconvert(dirs->questletdir, name));
+  } else {
+    f = file->open(found.value_or(questlet_save(name)), keep && found);
     if (f == nullptr && io_make_directories(dirs->userappdir) && io_make_directories(save_directory()))
-      f = file->open(ciconvert(save_directory(), name));
+      f = keep && found ? file->open_copy(user_save(name), *found) : file->open(user_save(name));
   }
   if (f == nullptr) return nullptr;
   std::lock_guard lock(save_mutex);

@@ -459,6 +459,31 @@ TEST_F(SaveGames, SavingReplacesTheCopyThatLoadingReads) {
   EXPECT_FALSE(fs::exists(save_dir_ / "save4.dat"));
 }
 
+TEST_F(SaveGames, ShippedSaveInAnUnwritableQuestletIsReplacedPerUser) {
+  write_file(questlet_ / "save6.dat", "shipped");
+  write_file(questlet_ / "save7.dat", "0000shipped");
+  questlet_unwritable();
+  ASSERT_TRUE(save(6, "mine"));
+  EXPECT_EQ(load(6), "mine");
+  EXPECT_EQ(read_file(questlet_ / "save6.dat"), "shipped");
+
+  FILE* f = paths_savegame_fopen(7, "rb+");
+  ASSERT_NE(f, nullptr);
+  std::fputs("0042", f);
+  ASSERT_TRUE(paths_savegame_close(f));
+  EXPECT_EQ(load(7), "0042shipped") << "the per-user copy starts from the shipped one";
+  EXPECT_EQ(read_file(save_dir_ / "save7.dat"), "0042shipped");
+}
+
+TEST_F(SaveGames, UnwritablePerUserCopyIsNeverHiddenBehind) {
+  write_file(save_dir_ / "save8.dat", "per-user");
+  io_set_write_failure_hook([this](const std::string& target, IoWriteStep step) {
+    return step == IoWriteStep::open && fs::path(target).parent_path() == save_dir_;
+  });
+  EXPECT_EQ(paths_savegame_fopen(8, "wb"), nullptr) << "a save the loader would not find must fail";
+  EXPECT_FALSE(fs::exists(questlet_ / "save8.dat"));
+}
+
 TEST_F(SaveGames, RewriteInPlaceIsAtomic) {
   ASSERT_TRUE(save(2, "0000rest"));
   FILE* f = paths_savegame_fopen(2, "rb+");
