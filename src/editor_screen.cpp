@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <sys/types.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -132,13 +134,12 @@ static void decode_record(std::span<const uint8_t> record, editor_screen& screen
 }
 
 int load_screen_to(const char* path, int num, editor_screen* screen) {
+  // Without this check a record number of 0 or less would fail the seek and
+  // read on from the start: square 0 would show record 1.
+  if (!record_number_valid(path, num)) return -1;
   FILE* in = paths_questletfile_fopen(path, "rb");
   if (in == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "😱 Cannot find %s file!!!", path);
-    return -1;
-  }
-  if (!record_number_valid(path, num)) {
-    std::fclose(in);
     return -1;
   }
   auto record = std::make_unique_for_overwrite<uint8_t[]>(SCREEN_RECORD_SIZE);
