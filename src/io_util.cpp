@@ -1,7 +1,7 @@
 // The program's contact with the file system and the desktop: file tests,
 // little-endian fields, the case-insensitive path lookup with its listing
-// cache, the atomic writer and the folder dialog. Never decides where data
-// lives and never runs anything through a shell.
+// cache, the atomic writer, the folder dialog and the message box. Never
+// decides where data lives and never runs anything through a shell.
 #include "io_util.h"
 
 #include <SDL.h>
