@@ -30,6 +30,7 @@ struct Worker {
   std::optional<std::pair<std::string, sfxs_params>> pending;
   std::optional<sfxs_result> done;
   bool busy = false;
+  bool started = false;  // the synthesiser was initialised (or found missing)
   bool quit = false;
   std::atomic<uint64_t> request_serial{0};
   std::atomic<bool> available{false};
@@ -125,6 +126,8 @@ void run_worker() {
   const bool ready = initialise_espeak();
   worker.available = ready;
   std::unique_lock lock(worker.mutex);
+  worker.started = true;
+  worker.idle.notify_all();
   for (;;) {
     worker.wake.wait(lock, [] { return worker.quit || worker.pending.has_value(); });
     if (worker.quit) break;
@@ -151,6 +154,7 @@ void sfxs_start() {
   if (worker.thread.joinable() || espeak_used) return;
   espeak_used = true;
   worker.quit = false;
+  worker.started = false;
   worker.thread = std::thread(run_worker);
 }
 
@@ -190,7 +194,9 @@ bool sfxs_take(sfxs_result& out) {
 
 void sfxs_wait_idle() {
   std::unique_lock lock(worker.mutex);
-  worker.idle.wait(lock, [] { return worker.quit || !worker.thread.joinable() || (!worker.busy && !worker.pending); });
+  worker.idle.wait(lock, [] {
+    return worker.quit || !worker.thread.joinable() || (worker.started && !worker.busy && !worker.pending);
+  });
 }
 
 bool sfxs_available() { return worker.available.load(); }

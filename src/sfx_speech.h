@@ -23,6 +23,7 @@ void sfxs_stop();
 void sfxs_request(std::string text, const sfxs_params& params);
 // A finished text, once; false when none is ready.
 bool sfxs_take(sfxs_result& out);
-// Blocks until no text is waiting or being synthesised.
+// Blocks until the synthesiser has started and no text is waiting or being
+// synthesised.
 void sfxs_wait_idle();
 bool sfxs_available();

@@ -508,6 +508,27 @@ TEST_F(Effects, SpeechSpeaksLongerTextsWhenOn) {
   }
 }
 
+TEST(EffectsSpeech, MissingSynthesiserDataTurnsSpeechOffWithOneWarning) {
+  harness::TempDir empty;
+  setenv("ESPEAK_DATA_PATH", empty.str().c_str(), 1);
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  ASSERT_TRUE(sfx_open_offline(RATE));
+  dbg.debug_speechsynth = true;
+  dbg.speevol = 1.0f;
+  sfx_speech_wait();
+  for (const char* text : {"Nobody hears this.", "Nor this one."}) {
+    sfx_say(text);
+    sfx_speech_wait();
+  }
+  int warnings = 0;
+  for (const auto& entry : log.entries()) warnings += entry.message.find("Speech synthesis is off") != std::string::npos;
+  EXPECT_EQ(warnings, 1) << log.text();
+  std::vector<float> out(std::size_t(RATE) * 2);
+  sfx_render(out);
+  EXPECT_LT(rms(out).both(), 1e-6);
+  sfx_quit();
+}
+
 TEST_F(Effects, SoundOffPlaysNothing) {
   sfx_quit();
   sound_on = 0;
