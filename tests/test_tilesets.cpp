@@ -9,6 +9,7 @@
 #include "IOGfxDisplay.h"
 #include "IOGfxSurfaceSW.h"
 #include "QuestLet.h"
+#include "editor_screen.h"
 #include "harness.h"
 #include "process.h"
 #include "sample_frames.h"
@@ -216,6 +217,41 @@ TEST(TilesetsProgram, AMissingDefaultEndsStartUpWithStatusOne) {
                            root.path(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.err.find("❌ Couldn't find tilescreen tiles/Ts07.BMP"), std::string::npos) << result.err;
+}
+
+}  // namespace
+
+namespace {
+
+// The generated base game: every file start-up reads is there, in its format.
+TEST(SampleWorld, HoldsTilesetsMapIndexScreensAndHardness) {
+  harness::TempDir root;
+  sample::write_sample_world(root.path());
+  fs::path game = root.path() / "plux";
+  EXPECT_EQ(fs::file_size(game / "plux.dat"), 9248u);
+  EXPECT_EQ(fs::file_size(game / "hard.dat"), 2107776u);
+  EXPECT_EQ(fs::file_size(game / "map.dat") % 31280, 0u);
+
+  ASSERT_TRUE(paths_init("test", root.str().c_str(), nullptr));
+  PictureDisplay display;
+  g_display = &display;
+  BgTilesetsManager manager;
+  EXPECT_TRUE(manager.loadDefault());
+  g_display = nullptr;
+
+  EditorMap map("plux.dat", "map.dat");
+  ASSERT_EQ(map.load(), 1);
+  int screens = 0;
+  for (int square = 1; square <= MAP_SQUARES; square++) {
+    if (map.loc_at(square) == 0) continue;
+    editor_screen screen;
+    harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+    ASSERT_EQ(load_screen_to(map.map_dat.c_str(), map.loc_at(square), &screen), 0);
+    EXPECT_FALSE(log.contains("holds only")) << "square " << square;
+    screens++;
+  }
+  EXPECT_GT(screens, 0);
+  paths_quit();
 }
 
 }  // namespace
