@@ -206,6 +206,83 @@ const std::array<Uint8, 256>& palette_map(const SDL_Palette* from, SDL_PixelForm
   return map;
 }
 
+#ifdef __SSE2__
+// a x (256 - w) + b x w, >> 8, on 16-bit lanes: each product and their sum
+// stay below 65536 because the two weights add up to 256.
+__m128i lerp_lanes(__m128i a, __m128i b, __m128i w) {
+  const __m128i iw = _mm_sub_epi16(_mm_set1_epi16(WEIGHT_ONE), w);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, iw), _mm_mullo_epi16(b, w)), 8);
+}
+#endif
+
+// out[k] = the blend of top[k] and bottom[k] by one weight, for n pixels.
+void blend_rows(const Uint32* top, const Uint32* bottom, Uint32 weight, Uint32* out, int n) {
+  int k = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i w = _mm_set1_epi16(static_cast<short>(weight));
+  for (; k + 4 <= n; k += 4) {
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + k));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + k));
+    __m128i lo = lerp_lanes(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w);
+    __m128i hi = lerp_lanes(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(lo, hi));
+  }
+#endif
+  for (; k < n; k++) out[k] = lerp_bytes(top[k], bottom[k], weight);
+}
+
+// out[i] = the blend of row[first[i]] and row[second[i]] by weight[i].
+void blend_columns(const Uint32* row, const int* first, const int* second, const Uint32* weight, Uint32* out, int n) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; i + 2 <= n; i += 2) {
+    __m128i a = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(row[first[i + 1]]), static_cast<int>(row[first[i]])), zero);
+    __m128i b = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(row[second[i + 1]]), static_cast<int>(row[second[i]])), zero);
+    short w0 = static_cast<short>(weight[i]), w1 = static_cast<short>(weight[i + 1]);
+    __m128i w = _mm_set_epi16(w1, w1, w1, w1, w0, w0, w0, w0);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lerp_lanes(a, b, w), zero));
+  }
+#endif
+  for (; i < n; i++) out[i] = lerp_bytes(row[first[i]], row[second[i]], weight[i]);
+}
+
+// Stores the pixels of `in` whose colour bits differ from the key's.
+void store_unkeyed(const Uint32* in, Uint32* out, int n, Uint32 colour_bits, Uint32 key_colour) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i bits = _mm_set1_epi32(static_cast<int>(colour_bits));
+  const __m128i key = _mm_set1_epi32(static_cast<int>(key_colour));
+  for (; i + 4 <= n; i += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(v, bits), key);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
+  }
+#endif
+  for (; i < n; i++) out[i] = (in[i] & colour_bits) == key_colour ? out[i] : in[i];
+}
+
+// Locking a run-length encoded picture decodes it and encodes it again on
+// unlock, which costs more than the whole scaled copy. A keyed picture is
+// instead copied through SDL's run-length blitter onto a reused scratch of
+// the source's size, prefilled with the key.
+SDL_Surface* unencoded_copy(SDL_Surface* src, Uint32 key) {
+  static SDL_Surface* scratch = nullptr;
+  const SDL_PixelFormat* f = src->format;
+  if (scratch == nullptr || scratch->w != src->w || scratch->h != src->h || scratch->format->format != f->format) {
+    SDL_FreeSurface(scratch);
+    scratch = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, f->BitsPerPixel, f->format);
+    if (scratch == nullptr) return nullptr;
+  }
+  // Sharing the palette object makes SDL copy indices unchanged.
+  if (f->palette != nullptr) SDL_SetSurfacePalette(scratch, f->palette);
+  SDL_FillRect(scratch, nullptr, key);
+  if (SDL_BlitSurface(src, nullptr, scratch, nullptr) < 0) return nullptr;
+  return scratch;
+}
+
 }  // namespace
 
 void gfx_primitives_fade(const SDL_Surface* src, SDL_Surface* dst, int brightness) {
@@ -277,6 +354,10 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
   SDL_GetSurfaceBlendMode(src, &mode);
   const bool blend = packed && sf->Amask != 0 && mode == SDL_BLENDMODE_BLEND;
 
+  if (keyed && !blend && SDL_HasSurfaceRLE(src)) {
+    src = unencoded_copy(src, key);
+    if (src == nullptr) return -1;
+  }
   SurfaceLock src_lock(src);
   SurfaceLock dst_lock(dst);
   if (!src_lock.ok() || !dst_lock.ok()) return -1;
@@ -326,25 +407,47 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
     const Channels in = channels_of(sf);
     const Channels to = channels_of(df);
     const bool same_layout = sf->format == df->format && !blend;
+    // Rows are blended first, once per source column in use, then each
+    // destination pixel blends two of those: fewer steps than four samples
+    // per pixel whenever the picture is enlarged.
+    std::vector<int> used_columns;
+    std::vector<int> slot_first(width), slot_second(width);
+    for (int i = 0; i < width; i++)
+      for (int c : {cols.first[i], cols.second[i]}) {
+        if (used_columns.empty() || used_columns.back() < c) used_columns.push_back(c);
+        (c == cols.first[i] ? slot_first : slot_second)[i] = static_cast<int>(used_columns.size()) - 1;
+      }
+    std::vector<Uint32> blended_row(used_columns.size());
+    std::vector<Uint32> out_row(width);
+    const bool contiguous = used_columns.back() - used_columns.front() + 1 == static_cast<int>(used_columns.size());
     for (std::size_t j = 0; j < rows.first.size(); j++) {
       const Uint8* r0 = row8(src, rows.first[j]);
       const Uint8* r1 = row8(src, rows.second[j]);
       Uint32 wy = rows.weight[j];
+      if (j == 0 || rows.first[j] != rows.first[j - 1] || rows.second[j] != rows.second[j - 1] || wy != rows.weight[j - 1]) {
+        if (bytes == 4 && contiguous)
+          blend_rows(reinterpret_cast<const Uint32*>(r0) + used_columns.front(),
+                     reinterpret_cast<const Uint32*>(r1) + used_columns.front(), wy, blended_row.data(),
+                     static_cast<int>(used_columns.size()));
+        else
+          for (std::size_t k = 0; k < used_columns.size(); k++)
+            blended_row[k] = lerp_bytes(load_packed(r0, used_columns[k], bytes), load_packed(r1, used_columns[k], bytes), wy);
+      }
       int y = static_cast<int>(y0) + static_cast<int>(j);
       Uint32* d32 = dst_packed32 ? row32(dst, y) + x0 : nullptr;
+      blend_columns(blended_row.data(), slot_first.data(), slot_second.data(), cols.weight.data(), out_row.data(), width);
+      // A blended result that happens to equal the key is dropped, as a keyed
+      // copy of a zoomed picture drops it.
+      if (same_layout && d32 != nullptr) {
+        if (keyed)
+          store_unkeyed(out_row.data(), d32, width, colour_bits, key_colour);
+        else
+          std::copy(out_row.begin(), out_row.end(), d32);
+        continue;
+      }
       for (int i = 0; i < width; i++) {
-        int c0 = cols.first[i], c1 = cols.second[i];
-        Uint32 wx = cols.weight[i];
-        Uint32 top = lerp_bytes(load_packed(r0, c0, bytes), load_packed(r0, c1, bytes), wx);
-        Uint32 bottom = lerp_bytes(load_packed(r1, c0, bytes), load_packed(r1, c1, bytes), wx);
-        Uint32 v = lerp_bytes(top, bottom, wy);
-        // A blended result that happens to equal the key is dropped, as a
-        // keyed copy of a zoomed picture drops it.
+        Uint32 v = out_row[i];
         if (keyed && (v & colour_bits) == key_colour) continue;
-        if (same_layout && d32 != nullptr) {
-          d32[i] = v;
-          continue;
-        }
         Uint32 r = v >> in.r & 0xFF, g = v >> in.g & 0xFF, b = v >> in.b & 0xFF;
         Uint32 a = in.has_alpha ? v >> in.a & 0xFF : 255;
         int x = static_cast<int>(x0) + i;
