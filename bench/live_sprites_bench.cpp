@@ -71,26 +71,26 @@ void refill() {
   last_sprite_created = LARGE - 1;
 }
 
-void kill_nonlive(benchmark::State& state) {
+// Times `pass` over a table refilled (untimed) before each run.
+template <class Pass>
+void after_refill(benchmark::State& state, Pass pass) {
   full_table(LARGE);
   for (auto _ : state) {
     state.PauseTiming();
     refill();
     state.ResumeTiming();
-    lsm_kill_all_nonlive_sprites();
+    pass();
   }
 }
 
+void kill_nonlive(benchmark::State& state) { after_refill(state, lsm_kill_all_nonlive_sprites); }
+
 void linear_pass(benchmark::State& state) {
-  full_table(LARGE);
-  for (auto _ : state) {
-    state.PauseTiming();
-    refill();
-    state.ResumeTiming();
+  after_refill(state, [] {
     int live = 0;
     for (int i = 1; i < LARGE; i++) live += spr[i].active && spr[i].live != 0;
     benchmark::DoNotOptimize(live);
-  }
+  });
 }
 
 }  // namespace
