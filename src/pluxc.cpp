@@ -42,6 +42,7 @@ static constexpr int MAX_ACTIVATIONS = 1000;
 // so a hostile line cannot stall the game.
 static constexpr std::size_t MAX_LINE_LENGTH = 8192;
 static constexpr int BYTE_PAIR_STACK = 144;
+static constexpr std::size_t MAX_SPELT_EXPANSION = 256;
 static constexpr std::size_t BUILTIN_TABLE_SIZE = 400;
 
 static std::array<std::string, MAX_SCRIPTS> rinfo_code;
@@ -97,8 +98,9 @@ static std::string_view skip_spaces(std::string_view s) {
 
 static std::string without_chars(std::string_view s, std::string_view chars) {
   std::string out;
+  out.reserve(s.size());
   for (char c : s)
-    if (chars.find(c) == std::string_view::npos) out += c;
+    if (std::find(chars.begin(), chars.end(), c) == chars.end()) out += c;
   return out;
 }
 
@@ -169,8 +171,28 @@ std::optional<std::string> byte_pair_decompress(std::span<const uint8_t> bytes) 
       }
     }
   }
+  // Short expansions are spelt out once; longer ones (a chain may double at
+  // every level) are expanded on the stack each time.
+  std::array<std::string, 128> spelt;
+  std::array<bool, 128> is_spelt{};
+  for (int k = 0; k < count; k++) {
+    std::string text;
+    bool known = true;
+    for (uint8_t half : pairs[k]) {
+      if (half < 128)
+        text += static_cast<char>(half);
+      else if (is_spelt[half - 128])
+        text += spelt[half - 128];
+      else
+        known = false;
+    }
+    if (known && text.size() <= MAX_SPELT_EXPANSION) {
+      spelt[k] = std::move(text);
+      is_spelt[k] = true;
+    }
+  }
   std::string out;
-  out.reserve(bytes.size() * 2);
+  out.reserve(bytes.size() * 3);
   std::array<uint8_t, BYTE_PAIR_STACK> stack;
   int top = 0;
   for (;;) {
@@ -187,6 +209,8 @@ std::optional<std::string> byte_pair_decompress(std::span<const uint8_t> bytes) 
     } else if (c >= 128 + count) {
       SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🗜️ decompress: invalid body: references non-existent pair");
       break;
+    } else if (is_spelt[c - 128]) {
+      out += spelt[c - 128];
     } else {
       stack[top++] = pairs[c - 128][1];
       stack[top++] = pairs[c - 128][0];
@@ -275,8 +299,10 @@ std::optional<std::string> read_next_line(int script) {
   r->debug_line = r->cur_line;
   const std::string& text = rinfo_code[script];
   const std::size_t start = static_cast<std::size_t>(r->current);
-  const std::size_t stop = text.find_first_of("\n\r", start);
-  if (stop == std::string::npos || stop >= static_cast<std::size_t>(r->end)) {
+  const auto line_end = [](char c) { return c == '\n' || c == '\r'; };
+  const std::size_t limit = std::min(text.size(), static_cast<std::size_t>(r->end));
+  const std::size_t stop = std::find_if(text.begin() + start, text.begin() + limit, line_end) - text.begin();
+  if (stop == limit) {
     // Text after the last line end is never returned.
     r->cur_col += r->end - r->current;
     r->current = r->end;

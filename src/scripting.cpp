@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <cctype>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -293,50 +294,115 @@ int scripting_make_int(std::string_view name, int value, int scope) {
   return 0;
 }
 
+// A stored name of that length has its NUL right there: no length scan.
+static bool has_name(const varman& v, std::string_view name) {
+  return name.size() <= VAR_NAME_MAX && v.name[name.size()] == '\0' &&
+         compare(std::string_view(v.name, name.size()), name);
+}
+
+// The first active entry from `from` on, MAX_VARS when none. Lookups scan
+// the whole table, mostly free entries, so free entries are skipped in blocks.
+static inline int next_active(int from) {
+  constexpr int BLOCK = 8;
+  int i = from;
+  while (i < MAX_VARS) {
+    const varman* v = &play.var[i];
+    if (v[0].active) return i;
+    bool block_free = i + BLOCK <= MAX_VARS && !(v[1].active | v[2].active | v[3].active | v[4].active |
+                                                 v[5].active | v[6].active | v[7].active);
+    i += block_free ? BLOCK : 1;
+  }
+  return MAX_VARS;
+}
+
 int var_exists(std::string_view name, int scope) {
-  for (int i = 1; i < MAX_VARS; i++) {
+  for (int i = next_active(1); i < MAX_VARS; i = next_active(i + 1)) {
     const varman& v = play.var[i];
-    if (v.active && v.scope == scope && compare(v.name, name)) return i;
+    if (v.scope == scope && has_name(v, name)) return i;
   }
   return 0;
 }
 
 int search_var_with_this_scope(std::string_view name, int scope) {
-  if (dversion < 108) {
-    // First in table order, a global and a local competing by position.
-    for (int i = 1; i < MAX_VARS; i++) {
-      const varman& v = play.var[i];
-      if (v.active && (v.scope == 0 || v.scope == scope) && compare(v.name, name)) return i;
-    }
-    return -1;
+  // 1.07: the first in table order, a global and a local competing by
+  // position. 1.08: a local hides a global of the same name.
+  const bool local_first = dversion >= 108;
+  int global = -1;
+  for (int i = next_active(1); i < MAX_VARS; i = next_active(i + 1)) {
+    const varman& v = play.var[i];
+    if ((v.scope != scope && v.scope != 0) || !has_name(v, name)) continue;
+    if (v.scope == scope || !local_first) return i;
+    if (global < 0) global = i;
   }
-  // A local hides a global of the same name.
-  if (int local = var_exists(name, scope)) return local;
-  if (int global = var_exists(name, 0)) return global;
-  return -1;
+  return global;
+}
+
+namespace {
+// Which case-folded bytes and byte pairs a text holds, pairs hashed into a
+// small bit set: a name whose first byte or first pair is absent cannot
+// occur in the text, whatever the case. It only ever says "maybe".
+class name_filter {
+ public:
+  explicit name_filter(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); i++) {
+      set(bytes_, fold(text[i]));
+      if (i + 1 < text.size()) set(pairs_, pair_hash(fold(text[i]), fold(text[i + 1])));
+    }
+  }
+  bool may_contain(const char* name) const {
+    if (name[0] == '\0') return true;
+    if (name[1] == '\0') return test(bytes_, fold(name[0]));
+    return test(pairs_, pair_hash(fold(name[0]), fold(name[1])));
+  }
+
+ private:
+  static constexpr unsigned BITS = 1024;
+  static unsigned fold(char c) {
+    const unsigned u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+  }
+  static unsigned pair_hash(unsigned a, unsigned b) { return (a * 31 + b) % BITS; }
+  static void set(std::array<uint64_t, BITS / 64>& bits, unsigned n) { bits[n / 64] |= uint64_t{1} << (n % 64); }
+  static bool test(const std::array<uint64_t, BITS / 64>& bits, unsigned n) { return bits[n / 64] >> (n % 64) & 1; }
+  std::array<uint64_t, BITS / 64> bytes_{};
+  std::array<uint64_t, BITS / 64> pairs_{};
+};
+
+struct replace_walk {
+  std::string& line;
+  int scope;
+  name_filter filter;
+};
+}  // namespace
+
+static void replace_name(replace_walk& walk, const varman& v) {
+  replace(v.name, std::to_string(v.var), walk.line);
+  walk.filter = name_filter(walk.line);
 }
 
 // 1.08 walk: a name containing an earlier-replaced one is replaced first, so
 // "&goldbag" is never eaten by "&gold" whatever their table order.
-static void var_replace_108(std::string& line, int scope, int start, const char* prefix) {
-  for (int i = start; i < MAX_VARS; i++) {
+static void var_replace_108(replace_walk& walk, int start, const char* prefix) {
+  for (int i = next_active(start); i < MAX_VARS; i = next_active(i + 1)) {
     const varman& v = play.var[i];
-    if (!v.active || line.find(v.name) == std::string::npos) continue;
+    if (!walk.filter.may_contain(v.name)) continue;
     if (prefix != nullptr && std::strstr(v.name, prefix) == nullptr) continue;
-    if (search_var_with_this_scope(v.name, scope) != i) continue;
-    var_replace_108(line, scope, i + 1, v.name);
-    replace(v.name, std::to_string(v.var), line);
+    if (walk.line.find(v.name) == std::string::npos) continue;
+    if (search_var_with_this_scope(v.name, walk.scope) != i) continue;
+    var_replace_108(walk, i + 1, v.name);
+    replace_name(walk, v);
   }
 }
 
 void var_replace(std::string& line, int scope) {
+  replace_walk walk{line, scope, name_filter(line)};
   if (dversion >= 108) {
-    var_replace_108(line, scope, 1, nullptr);
+    var_replace_108(walk, 1, nullptr);
     return;
   }
-  for (int i = 1; i < MAX_VARS; i++) {
+  for (int i = next_active(1); i < MAX_VARS; i = next_active(i + 1)) {
     const varman& v = play.var[i];
-    if (v.active && (v.scope == 0 || v.scope == scope)) replace(v.name, std::to_string(v.var), line);
+    if ((v.scope == 0 || v.scope == scope) && walk.filter.may_contain(v.name)) replace_name(walk, v);
   }
 }
 

@@ -32,6 +32,12 @@ TEST(PluxcDecoder, ByteStringsToTextOrError) {
   std::vector<uint8_t> chain = {0xFF, 'a', 'b'};
   for (int k = 1; k < 127; k++) chain.insert(chain.end(), {static_cast<uint8_t>(128 + k - 1), 'x'});
   chain.push_back(0xFE);
+  // Each code doubles the one before: 2 048 bytes from one body byte.
+  std::vector<uint8_t> doubling = {0x8B, 'a', 'b'};
+  for (int k = 1; k < 11; k++) doubling.insert(doubling.end(), {static_cast<uint8_t>(128 + k - 1), static_cast<uint8_t>(128 + k - 1)});
+  doubling.push_back(0x8A);
+  std::string abab;
+  for (int k = 0; k < 1024; k++) abab += "ab";
   const Case cases[] = {
       {"no table", bytes({'h', 'i', '\n'}), "hi\n", nullptr},
       {"empty", {}, "", nullptr},
@@ -48,6 +54,7 @@ TEST(PluxcDecoder, ByteStringsToTextOrError) {
        "🗜️ decompress: invalid header: truncated pair table"},
       {"truncated pair", bytes({0x81, 'a'}), std::nullopt, "🗜️ decompress: invalid header: truncated pair table"},
       {"127-deep chain", chain, "ab" + std::string(126, 'x'), nullptr},
+      {"doubling chain", doubling, abab, nullptr},
   };
   for (const Case& c : cases) {
     LogCapture log;
