@@ -12,9 +12,6 @@
 #include "AppAmbrel.h"
 #include "io_util.h"
 
-// Tests and benchmarks run with the small sprite capacity.
-extern const int MAX_LIVE_SPRITES = 300;
-
 namespace harness {
 
 TempDir::TempDir() {
