@@ -95,7 +95,9 @@ class Tiles : public testing::TestWithParam<bool> {
 };
 
 TEST_P(Tiles, ATileNumberPicksSheetAndSquareAndLandsInThePlayfield) {
-  gfx_tiles_draw(slots.data(), 1, 2, 13);
+  for (auto& tile : tiles) tile.square_full_idx0 = -1;
+  tiles[13].square_full_idx0 = 130;
+  gfx_tiles_draw_screen(slots.data(), tiles);
   expect_square_at(70, 50, 2, 2);
   SDL_Color left = pixel(69, 50);
   EXPECT_TRUE(left.r == 0 && left.g == 0 && left.b == 0) << "nothing left of the tile";
