@@ -331,6 +331,20 @@ TEST_F(Sprites, DamagedArchivesNeverReadOutsideTheFile) {
   }
 }
 
+int listener_calls = 0;
+
+TEST_F(Sprites, LoadingListenerRunsOnceForLooseFramesTwiceForArchives) {
+  loose(false, {1});
+  sample::write_bytes(base_ / "graphics" / "pak" / "dir.ff", sample::dir_ff_bytes(sample::archive_frames("w", {1})));
+  start(false);
+  gfx_sprites_loading_listener = [] { listener_calls++; };
+  load(10);
+  EXPECT_EQ(listener_calls, 1);
+  load_sprites("graphics/pak/w", 11, 0, 0, 0, {}, 0);
+  EXPECT_EQ(listener_calls, 3);
+  gfx_sprites_loading_listener = nullptr;
+}
+
 TEST(SpriteFamilies, InThisBase) {
   EXPECT_TRUE(in_this_base(73, 70));
   EXPECT_FALSE(in_this_base(80, 70));

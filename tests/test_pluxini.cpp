@@ -153,6 +153,22 @@ TEST_F(PluxIni, FrameCorrectionsAtStartUp) {
   EXPECT_EQ(seq[10].delay[2], static_cast<int16_t>(70000)) << "16 bits";
 }
 
+TEST_F(PluxIni, CopiedFrameSurvivesTheCopiersReload) {
+  start_with(
+      "LOAD_SEQUENCE_NOW graphics/hero/w 10 50\n"
+      "LOAD_SEQUENCE_NOW graphics/hero/s 20 50\n"
+      "SET_FRAME_FRAME 20 4 10 1\n");
+  int copied = seq[10].frame[1];
+  IOGfxSurface* surface = GFX_k[copied].k;
+  ASSERT_EQ(seq[20].frame[4], copied);
+  for (int i = 0; i < 3; i++) figure_out(seq[20].ini);
+  figure_out("LOAD_SEQUENCE_NOW graphics/hero/w 30 50");
+  EXPECT_EQ(GFX_k[copied].k, surface) << "the copier's reload must not delete the source's picture";
+  EXPECT_EQ(seq[10].frame[1], copied);
+  EXPECT_EQ(seq[20].frame[4], copied);
+  for (int f = 1; f <= seq[30].len; f++) EXPECT_NE(seq[30].frame[f], copied) << "the picture number stays taken";
+}
+
 TEST_F(PluxIni, FullQueueDropsTheLastCorrection) {
   struct Case {
     int nb_idata;
