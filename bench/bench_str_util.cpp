@@ -18,7 +18,8 @@ std::string substitution_line() {
 
 // 1 MiB of script text: mostly ASCII with an accented letter now and then.
 std::string latin1_text() {
-  const std::string line = "The old man looks at you: \"Reach the caf\xE9 before nightfall, or the village is lost.\"\n";
+  const std::string line =
+      "The old man looks at you: \"Reach the caf\xE9 before nightfall, or the village is lost.\"\n";
   std::string text;
   while (text.size() < 1024 * 1024) text += line;
   text.resize(1024 * 1024);

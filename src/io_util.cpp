@@ -273,9 +273,7 @@ FILE* AtomicFile::open(const std::string& target, bool start_from_copy) {
   return open_from(target, start_from_copy ? &target : nullptr);
 }
 
-FILE* AtomicFile::open_copy(const std::string& target, const std::string& source) {
-  return open_from(target, &source);
-}
+FILE* AtomicFile::open_copy(const std::string& target, const std::string& source) { return open_from(target, &source); }
 
 FILE* AtomicFile::open_from(const std::string& target, const std::string* source) {
   discard();
@@ -454,8 +452,8 @@ int io_show_message_box(const SDL_MessageBoxData& data, int* buttonid) {
 
 int io_show_simple_message_box(Uint32 flags, const char* title, const char* message) {
   // The button SDL_ShowSimpleMessageBox itself offers.
-  const SDL_MessageBoxButtonData ok = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                                       0, "OK"};
+  const SDL_MessageBoxButtonData ok = {
+      SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"};
   const SDL_MessageBoxData data = {flags, nullptr, title, message, 1, &ok, nullptr};
   int buttonid = -1;
   return io_show_message_box(data, &buttonid);

@@ -37,9 +37,7 @@ std::vector<std::string>& system_prefixes() {
   return prefixes;
 }
 
-const char* held(const std::string Directories::*member) {
-  return dirs ? ((*dirs).*member).c_str() : nullptr;
-}
+const char* held(const std::string Directories::*member) { return dirs ? ((*dirs).*member).c_str() : nullptr; }
 
 bool is_absolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
 
@@ -129,7 +127,8 @@ std::string file_in(const char* dir, std::string_view file) {
   if (dir == nullptr) return {};
   std::optional<std::string> confined = io_confine_relative(file);
   if (!confined) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Refused file name '%s': absolute, '..' or NUL-bearing names are not allowed",
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                 "Refused file name '%s': absolute, '..' or NUL-bearing names are not allowed",
                  printable(file).c_str());
     return {};
   }

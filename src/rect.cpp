@@ -31,6 +31,4 @@ int rect_inflate(rect* r, int w, int h) {
   return 1;
 }
 
-bool inside_box(int x, int y, rect box) {
-  return box.left <= x && x <= box.right && box.top <= y && y <= box.bottom;
-}
+bool inside_box(int x, int y, rect box) { return box.left <= x && x <= box.right && box.top <= y && y <= box.bottom; }

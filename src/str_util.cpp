@@ -190,9 +190,7 @@ static std::string replaced(std::string_view find, std::string_view repl, std::s
   return out.take();
 }
 
-void replace(std::string_view find, std::string_view repl, std::string& line) {
-  line = replaced(find, repl, line);
-}
+void replace(std::string_view find, std::string_view repl, std::string& line) { line = replaced(find, repl, line); }
 
 void replace_norealloc(std::string_view find, std::string_view repl, char* line) {
   if (repl.size() > find.size()) {

@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 using harness::TempDir;
 using harness::write_file;
 
-const char* const UTF8_HEADER =
-    "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+const char* const UTF8_HEADER = "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
 
 // Compiles `po` into `localedir`/xx/LC_MESSAGES/`domain`.mo.
 void build_catalogue(const fs::path& localedir, const std::string& domain, const std::string& po) {

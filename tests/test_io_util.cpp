@@ -50,7 +50,7 @@ TEST(Pdirname, CutsAtTheLastSeparator) {
     const char* expected;
   };
   const Case cases[] = {{"story/main.c", "story"}, {"main.c", "main.c"}, {"a\\b\\c.c", "a\\b"},
-                        {"a/b\\c", "a/b"},          {"/x", ""},           {"", ""}};
+                        {"a/b\\c", "a/b"},         {"/x", ""},           {"", ""}};
   for (const Case& c : cases) EXPECT_EQ(pdirname(c.name), c.expected) << c.name;
 }
 
@@ -108,7 +108,9 @@ TEST(LsbFields, CutFieldReadsZeroAndSetsEndOfFile) {
                         {"int of nothing", std::string(), 4}};
   for (const Case& c : cases) {
     FILE* f = stream_with(c.bytes);
-    long value = c.width == 2 ? read_lsb_short(f) : c.width == 4 ? read_lsb_int(f) : static_cast<long>(read_lsb_uint(f));
+    long value = c.width == 2   ? read_lsb_short(f)
+                 : c.width == 4 ? read_lsb_int(f)
+                                : static_cast<long>(read_lsb_uint(f));
     EXPECT_EQ(value, 0) << c.what;
     EXPECT_TRUE(std::feof(f)) << c.what;
     std::fclose(f);
@@ -304,7 +306,10 @@ TEST_F(FolderDialog, NoToolMeansCancelledWithAWarning) {
 
 TEST_F(FolderDialog, LongOutputIsReadBeforeWaiting) {
   // More than a pipe holds: a parent waiting before reading would hang here.
-  tool("zenity", "echo /chosen; i=0; while [ $i -lt 3000 ]; do echo 'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'; i=$((i+1)); done");
+  tool("zenity",
+       "echo /chosen; i=0; while [ $i -lt 3000 ]; do echo "
+       "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx'; "
+       "i=$((i+1)); done");
   EXPECT_EQ(io_pick_folder("t"), "/chosen");
 }
 

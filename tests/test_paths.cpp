@@ -67,7 +67,7 @@ TEST_F(Paths, WorkingDirectoryHoldingTheBaseGameIsTheDataRoot) {
   EXPECT_STREQ(paths_getquestletname(), "plux");
   EXPECT_STREQ(paths_getpkgdatadir(), "../share/quoddle");
   // The info lines come in a fixed order.
-  std::vector<std::string> order = {"datadir = ", "pkgdatadir = ", "refdir = " + root, "fallbackdir = ",
+  std::vector<std::string> order = {"datadir = ",     "pkgdatadir = ",       "refdir = " + root, "fallbackdir = ",
                                     "questletdir = ", "questletname = plux", "userappdir = "};
   std::vector<harness::LogCapture::Entry> entries = log.entries();
   std::size_t at = 0;
@@ -261,7 +261,8 @@ TEST_F(Paths, PerUserDirectoryFallbacks) {
     c.xdg != nullptr ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
     c.home != nullptr ? setenv("HOME", c.home, 1) : unsetenv("HOME");
     ASSERT_TRUE(paths_init("quoddle", nullptr, nullptr));
-    EXPECT_EQ(paths_getuserappdir(), c.expected) << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
+    EXPECT_EQ(paths_getuserappdir(), c.expected)
+        << (c.xdg ? c.xdg : "(unset)") << " / " << (c.home ? c.home : "(unset)");
     paths_quit();
   }
   EXPECT_FALSE(fs::exists("/xdg/data/plux")) << "the per-user directory is created only when written to";

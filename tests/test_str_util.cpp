@@ -20,9 +20,18 @@ TEST(GetWord, WordsAreSeparatedBySpacesOnly) {
     const char* expected;
   };
   const Case cases[] = {
-      {"say  hello", 2, "hello"}, {" a b", 1, ""},       {" a b", 2, "a"},         {"a b", 3, ""},
-      {"a b", 0, ""},             {"a b", -1, ""},      {"a\tb c", 1, "a\tb"},     {"a\tb c", 2, "c"},
-      {"", 1, ""},                {"one", 1, "one"},    {"a b  ", 3, ""},          {"x,y z", 1, "x,y"},
+      {"say  hello", 2, "hello"},
+      {" a b", 1, ""},
+      {" a b", 2, "a"},
+      {"a b", 3, ""},
+      {"a b", 0, ""},
+      {"a b", -1, ""},
+      {"a\tb c", 1, "a\tb"},
+      {"a\tb c", 2, "c"},
+      {"", 1, ""},
+      {"one", 1, "one"},
+      {"a b  ", 3, ""},
+      {"x,y z", 1, "x,y"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(get_word(c.line, c.word), c.expected) << "word " << c.word << " of '" << c.line << "'";
@@ -35,9 +44,8 @@ TEST(SeparateString, FieldsBetweenSingleSeparators) {
     const char* expected;
   };
   const Case cases[] = {
-      {"a,,b", 1, "a"}, {"a,,b", 2, ""},  {"a,,b", 3, "b"},       {"a,,b", 4, ""},
-      {"a,,b", 0, "b"}, {"a,,b", -3, "b"}, {"x\r\n", 1, "x"},     {"a\r,b\n", 1, "a"},
-      {"a,b\r\n", 2, "b"}, {"", 1, ""},   {"", 0, ""},            {"a,b,", 3, ""},
+      {"a,,b", 1, "a"},  {"a,,b", 2, ""},     {"a,,b", 3, "b"},    {"a,,b", 4, ""}, {"a,,b", 0, "b"}, {"a,,b", -3, "b"},
+      {"x\r\n", 1, "x"}, {"a\r,b\n", 1, "a"}, {"a,b\r\n", 2, "b"}, {"", 1, ""},     {"", 0, ""},      {"a,b,", 3, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(separate_string(c.line, c.num, ','), c.expected) << "field " << c.num << " of '" << c.line << "'";
@@ -58,11 +66,11 @@ TEST(Replace, SingleScanNeverBacksUp) {
     const char* expected;
   };
   const Case cases[] = {
-      {"ab", "X", "aab", "aab"},            // the match starting inside a failed one is missed
-      {"AB", "x", "cabab", "cxx"},          // case ignored
-      {"b", "bb", "abc", "abbc"},           // inserted text is not matched again
-      {"", "x", "abc", "abc"},              // empty find matches nothing
-      {"abc", "z", "xxab", "xxab"},         // a partial match at the end stops the scan
+      {"ab", "X", "aab", "aab"},     // the match starting inside a failed one is missed
+      {"AB", "x", "cabab", "cxx"},   // case ignored
+      {"b", "bb", "abc", "abbc"},    // inserted text is not matched again
+      {"", "x", "abc", "abc"},       // empty find matches nothing
+      {"abc", "z", "xxab", "xxab"},  // a partial match at the end stops the scan
       {"&x", "12345", "a &X b &x", "a 12345 b 12345"},
       {"aa", "b", "aaaa", "bb"},
       {"ab", "", "abab!", "!"},
@@ -199,9 +207,7 @@ TEST(CheckedAllocation, SmallRequestsSucceed) {
   std::free(xnmalloc(4, 4));
 }
 
-TEST(XallocDieDeathTest, PrintsAndAborts) {
-  EXPECT_DEATH(xalloc_die(), "^Memory exhausted!$");
-}
+TEST(XallocDieDeathTest, PrintsAndAborts) { EXPECT_DEATH(xalloc_die(), "^Memory exhausted!$"); }
 
 TEST(XallocDieDeathTest, CountOverflowDies) {
   EXPECT_DEATH(xnmalloc(std::numeric_limits<std::size_t>::max() / 2, 4), "Memory exhausted!");
