@@ -278,7 +278,17 @@ SDL_Surface* unencoded_copy(SDL_Surface* src, Uint32 key) {
   }
   // Sharing the palette object makes SDL copy indices unchanged.
   if (f->palette != nullptr) SDL_SetSurfacePalette(scratch, f->palette);
-  SDL_FillRect(scratch, nullptr, key);
+  // SDL's own fill runs a byte-wise loop here, slower than the whole stretch.
+  if (f->BytesPerPixel == 4 || f->BytesPerPixel == 1) {
+    for (int y = 0; y < scratch->h; y++) {
+      if (f->BytesPerPixel == 4)
+        std::fill_n(row32(scratch, y), scratch->w, key);
+      else
+        std::memset(row8(scratch, y), static_cast<int>(key), static_cast<size_t>(scratch->w));
+    }
+  } else {
+    SDL_FillRect(scratch, nullptr, key);
+  }
   if (SDL_BlitSurface(src, nullptr, scratch, nullptr) < 0) return nullptr;
   return scratch;
 }
