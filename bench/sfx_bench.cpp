@@ -27,9 +27,11 @@ constexpr int VOICES = 64;
 struct Audio {
   harness::TempDir root;
   double spoken_seconds = 0;
-  const std::string text = std::string(
-      "The old bridge over the river creaks in the wind, and the ferryman says that nobody has crossed it since "
-      "the winter storms came down from the hills and took the mill wheel with them last year.").substr(0, 199);
+  const std::string text =
+      std::string(
+          "The old bridge over the river creaks in the wind, and the ferryman says that nobody has crossed it since "
+          "the winter storms came down from the hills and took the mill wheel with them last year.")
+          .substr(0, 199);
 
   Audio() {
     SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);

@@ -130,17 +130,28 @@ static std::shared_ptr<sfx_sound> load_sound(const std::string& path) {
 
 static const char* format_name(Uint16 format) {
   switch (format) {
-    case AUDIO_U8: return "U8";
-    case AUDIO_S8: return "S8";
-    case AUDIO_U16LSB: return "U16LSB";
-    case AUDIO_S16LSB: return "S16LSB";
-    case AUDIO_U16MSB: return "U16MSB";
-    case AUDIO_S16MSB: return "S16MSB";
-    case AUDIO_S32LSB: return "S32LSB";
-    case AUDIO_S32MSB: return "S32MSB";
-    case AUDIO_F32LSB: return "F32LSB";
-    case AUDIO_F32MSB: return "F32MSB";
-    default: return "Unknown";
+    case AUDIO_U8:
+      return "U8";
+    case AUDIO_S8:
+      return "S8";
+    case AUDIO_U16LSB:
+      return "U16LSB";
+    case AUDIO_S16LSB:
+      return "S16LSB";
+    case AUDIO_U16MSB:
+      return "U16MSB";
+    case AUDIO_S16MSB:
+      return "S16MSB";
+    case AUDIO_S32LSB:
+      return "S32LSB";
+    case AUDIO_S32MSB:
+      return "S32MSB";
+    case AUDIO_F32LSB:
+      return "F32LSB";
+    case AUDIO_F32MSB:
+      return "F32MSB";
+    default:
+      return "Unknown";
   }
 }
 
@@ -232,8 +243,9 @@ void sfx_init() {
   int channels = 0;
   Uint16 format = 0;
   const int opened = Mix_QuerySpec(&frequency, &format, &channels);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "📻 Audio hardware info: frequency=%dHz\tformat=%s\tchannels=%d\topened=%d times",
-              frequency, format_name(format), channels, opened);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION,
+              "📻 Audio hardware info: frequency=%dHz\tformat=%s\tchannels=%d\topened=%d times", frequency,
+              format_name(format), channels, opened);
   sound_on = 1;
   Mix_VolumeMusic(dbg.musvol);
   audio.format = format;
@@ -314,9 +326,10 @@ int CreateBufferFromWaveFile(const char* filename, int index) {
 // ---- playing ----
 
 static int SoundPlayEffectChannel(int sound, int min, int plus, int sprite, int repeat) {
-  SDL_LogVerbose(SDL_LOG_CATEGORY_APPLICATION,
-                 "Enter: SoundPlayEffectChannel: sound: %d, min: %d, plus: %d, sound3d: %d, repeat: %d, explicit_channel: %d",
-                 sound, min, plus, sprite, repeat, -1);
+  SDL_LogVerbose(
+      SDL_LOG_CATEGORY_APPLICATION,
+      "Enter: SoundPlayEffectChannel: sound: %d, min: %d, plus: %d, sound3d: %d, repeat: %d, explicit_channel: %d",
+      sound, min, plus, sprite, repeat, -1);
   if (sound < 0 || sound >= SFX_SLOTS) return 0;
   // Numbers past the table count as 0; so does a sprite removed this frame,
   // whose brain still runs once: no group is made that nobody would destroy.
@@ -363,8 +376,9 @@ int SoundPlayEffect(int sound, int min, int plus, int sound3d, int repeat) {
 }
 
 int playsound(int sound, int min, int plus, int sound3d, int repeat) {
-  SDL_LogVerbose(SDL_LOG_CATEGORY_APPLICATION, "Enter: playsound: sound: %d, min: %d, plus: %d, sound3d: %d, repeat: %d",
-                 sound, min, plus, sound3d, repeat);
+  SDL_LogVerbose(SDL_LOG_CATEGORY_APPLICATION,
+                 "Enter: playsound: sound: %d, min: %d, plus: %d, sound3d: %d, repeat: %d", sound, min, plus, sound3d,
+                 repeat);
   const int handle = SoundPlayEffectChannel(sound, min, plus, sound3d, repeat);
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🎵 Sound played on handle: %d", handle);
   SDL_LogVerbose(SDL_LOG_CATEGORY_APPLICATION, "Exit: playsound: %d", handle);

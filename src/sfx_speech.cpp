@@ -83,7 +83,8 @@ void bass_boost(std::vector<float>& x, int rate) {
 void apply_params(const sfxs_params& p) {
   const int pitch = std::clamp(int(std::lround(p.base_frequency / 2000.0f * ESPEAK_DEFAULT_PITCH)), 0, 100);
   const float speed = p.base_speed > 0 ? p.base_speed : 6.0f;
-  const int rate = std::clamp(int(std::lround(espeakRATE_NORMAL * 6.0f / speed)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
+  const int rate =
+      std::clamp(int(std::lround(espeakRATE_NORMAL * 6.0f / speed)), espeakRATE_MINIMUM, espeakRATE_MAXIMUM);
   const int range = std::clamp(int(std::lround(p.declination / 2.0f * ESPEAK_DEFAULT_RANGE)), 0, 100);
   espeak_SetParameter(espeakPITCH, pitch, 0);
   espeak_SetParameter(espeakRATE, rate, 0);

@@ -135,9 +135,21 @@ bool sfxv_open(int rate, int channels) {
     alcCloseDevice(device);
     return false;
   }
-  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, layout, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, rate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
-                               ALC_FALSE, ALC_MONO_SOURCES, MAX_VOICES + 2, ALC_STEREO_SOURCES, 2, 0};
+  const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                               layout,
+                               ALC_FORMAT_TYPE_SOFT,
+                               ALC_FLOAT_SOFT,
+                               ALC_FREQUENCY,
+                               rate,
+                               ALC_HRTF_SOFT,
+                               ALC_FALSE,
+                               ALC_OUTPUT_LIMITER_SOFT,
+                               ALC_FALSE,
+                               ALC_MONO_SOURCES,
+                               MAX_VOICES + 2,
+                               ALC_STEREO_SOURCES,
+                               2,
+                               0};
   ALCcontext* context = alcCreateContext(device, attributes);
   if (context == nullptr || !alcMakeContextCurrent(context)) {
     if (context != nullptr) alcDestroyContext(context);
@@ -269,9 +281,15 @@ static void apply_pitch(const Voice& v) {
 
 static void apply_param(const Voice& v, sfxv_param param) {
   switch (param) {
-    case sfxv_param::volume: apply_gain(v); break;
-    case sfxv_param::pan: apply_pan(v); break;
-    case sfxv_param::speed: apply_pitch(v); break;
+    case sfxv_param::volume:
+      apply_gain(v);
+      break;
+    case sfxv_param::pan:
+      apply_pan(v);
+      break;
+    case sfxv_param::speed:
+      apply_pitch(v);
+      break;
   }
 }
 
@@ -282,10 +300,14 @@ static void apply_position(const Voice& v) {
 
 static ALint al_model(int model) {
   switch (model) {
-    case 1: return AL_INVERSE_DISTANCE_CLAMPED;
-    case 2: return AL_LINEAR_DISTANCE_CLAMPED;
-    case 3: return AL_EXPONENT_DISTANCE_CLAMPED;
-    default: return AL_NONE;
+    case 1:
+      return AL_INVERSE_DISTANCE_CLAMPED;
+    case 2:
+      return AL_LINEAR_DISTANCE_CLAMPED;
+    case 3:
+      return AL_EXPONENT_DISTANCE_CLAMPED;
+    default:
+      return AL_NONE;
   }
 }
 
@@ -634,9 +656,15 @@ static double loudness(const Voice& v) {
   const double d = std::clamp(std::sqrt(dx * dx + dy * dy), lo, hi);
   const double r = v.play.rolloff;
   switch (v.play.model) {
-    case 1: gain *= lo / (lo + r * (d - lo)); break;
-    case 2: gain *= hi > lo ? 1 - r * (d - lo) / (hi - lo) : 1; break;
-    case 3: gain *= lo > 0 ? std::pow(d / lo, -r) : 1; break;
+    case 1:
+      gain *= lo / (lo + r * (d - lo));
+      break;
+    case 2:
+      gain *= hi > lo ? 1 - r * (d - lo) / (hi - lo) : 1;
+      break;
+    case 3:
+      gain *= lo > 0 ? std::pow(d / lo, -r) : 1;
+      break;
   }
   return std::max(0.0, gain);
 }

@@ -90,13 +90,14 @@ TEST_F(MusicTimidity, ANameFindsItsFileInOrder) {
     EXPECT_EQ(PlayMidi(c.name), 0) << c.name;
     if (c.chosen == nullptr) {
       EXPECT_TRUE(log.contains(std::string("🚫 Error playing music ") + c.name + ", doesn't exist in any dir."))
-          << c.name << "\n" << log.text();
+          << c.name << "\n"
+          << log.text();
       continue;
     }
     const std::string chosen = c.chosen;
     const fs::path expected = chosen[0] == 'q' ? quest(chosen.substr(2)) : base(chosen.substr(2));
     EXPECT_TRUE(log.contains("🚫 Unable to play '" + expected.string() + "'")) << c.name << " -> " << chosen << "\n"
-                                                                             << log.text();
+                                                                              << log.text();
   }
 }
 

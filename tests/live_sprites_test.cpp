@@ -46,7 +46,8 @@ TEST_P(SpriteTable, EdgeCases) {
          lsm_remove_sprite(3);
          EXPECT_EQ(add_sprite(0, 0, 0, 0, 0), 3);
        },
-       {1, 2, 3, 4, 5}, 5},
+       {1, 2, 3, 4, 5},
+       5},
       {"get_last_sprite lowers to the next active slot",
        [] {
          fill(1, 8);
@@ -54,27 +55,31 @@ TEST_P(SpriteTable, EdgeCases) {
          lsm_remove_sprite(7);
          get_last_sprite();
        },
-       {1, 2, 3, 4, 5, 6}, 6},
+       {1, 2, 3, 4, 5, 6},
+       6},
       {"get_last_sprite never goes below 3",
        [] {
          fill(1, 5);
          for (int i : {3, 4, 5}) lsm_remove_sprite(i);
          get_last_sprite();
        },
-       {1, 2}, 5},
+       {1, 2},
+       5},
       {"kill all non-live without live sprites",
        [] {
          fill(1, 10);
          lsm_kill_all_nonlive_sprites();
        },
-       {1}, 1},
+       {1},
+       1},
       {"kill all non-live keeps live sprites and last",
        [] {
          fill(1, 10);
          spr[7].live = 1;
          lsm_kill_all_nonlive_sprites();
        },
-       {1, 7}, 10},
+       {1, 7},
+       10},
       {"kill all non-live with gaps",
        [] {
          fill(1, 9);
@@ -82,7 +87,8 @@ TEST_P(SpriteTable, EdgeCases) {
          lsm_remove_sprite(4);
          lsm_kill_all_nonlive_sprites();
        },
-       {}, 1},
+       {},
+       1},
       {"invalid numbers are ignored",
        [] {
          fill(1, 2);
@@ -90,7 +96,8 @@ TEST_P(SpriteTable, EdgeCases) {
          lsm_remove_sprite(-4);
          lsm_remove_sprite(int(spr.size()));
        },
-       {1, 2}, 2},
+       {1, 2},
+       2},
   };
   for (const Case& c : cases) {
     live_sprites_manager_init();
@@ -209,9 +216,14 @@ TEST_F(Sprites, KillTimerCountsFromTheFirstProcessedFrame) {
     bool expired;
   };
   const Case cases[] = {
-      {1000, 5000, 6000, false}, {1000, 5000, 6001, true},  {0, 5000, 90000, false}, {-5, 5000, 90000, false},
-      {INT_MAX, 4000000000u, 4000100000u, false},           {INT_MAX, 10, 10 + Uint32(INT_MAX) + 1, true},
-      {1000, 4294967000u, 705, true},                       {1000, 4294967000u, 704, false},
+      {1000, 5000, 6000, false},
+      {1000, 5000, 6001, true},
+      {0, 5000, 90000, false},
+      {-5, 5000, 90000, false},
+      {INT_MAX, 4000000000u, 4000100000u, false},
+      {INT_MAX, 10, 10 + Uint32(INT_MAX) + 1, true},
+      {1000, 4294967000u, 705, true},
+      {1000, 4294967000u, 704, false},
   };
   for (const Case& c : cases) {
     spr[h].kill_ttl = c.ttl;
@@ -219,7 +231,8 @@ TEST_F(Sprites, KillTimerCountsFromTheFirstProcessedFrame) {
     live_sprite_set_kill_start(h, c.start);
     live_sprite_set_kill_start(h, c.start + 500);  // later frames do not move the start
     EXPECT_EQ(spr[h].kill_start, c.ttl > 0 ? c.start : 0u);
-    EXPECT_EQ(live_sprite_is_expired(h, c.now), c.expired) << "ttl " << c.ttl << " start " << c.start << " now " << c.now;
+    EXPECT_EQ(live_sprite_is_expired(h, c.now), c.expired)
+        << "ttl " << c.ttl << " start " << c.start << " now " << c.now;
   }
 }
 
@@ -229,7 +242,10 @@ TEST_F(Sprites, BloodSplashesPickFromTheVictimsSequences) {
     int bloodseq, bloodnum, sprite, low, high, que;
   };
   const Case cases[] = {
-      {0, 0, victim, 187, 189, 81}, {50, 2, victim, 50, 51, 81}, {50, 0, victim, 187, 189, 81}, {0, 0, 0, 187, 189, 0},
+      {0, 0, victim, 187, 189, 81},
+      {50, 2, victim, 50, 51, 81},
+      {50, 0, victim, 187, 189, 81},
+      {0, 0, 0, 187, 189, 0},
   };
   std::srand(11);
   for (const Case& c : cases) {
@@ -281,9 +297,9 @@ struct Step {
 };
 
 TEST_F(Sprites, AnimationSteps) {
-  define(20, {5, 6, -1});           // a b loop
-  define(21, {5, 6, 0}, 50, {2});   // a b end, frame 2 hits
-  define(22, {7, 8, 9, 0});         // reverse over three frames
+  define(20, {5, 6, -1});          // a b loop
+  define(21, {5, 6, 0}, 50, {2});  // a b end, frame 2 hits
+  define(22, {7, 8, 9, 0});        // reverse over three frames
   struct Case {
     const char* what;
     int seq;
@@ -293,10 +309,19 @@ TEST_F(Sprites, AnimationSteps) {
     std::vector<Step> steps;
   };
   const Case cases[] = {
-      {"loop a b a b", 20, 0, 0, 0,
+      {"loop a b a b",
+       20,
+       0,
+       0,
+       0,
        {{1000, 1, 20, 1}, {1050, 1, 20, 1}, {1051, 2, 20, 2}, {1102, 1, 20, 1}, {1153, 2, 20, 2}, {1204, 1, 20, 1}}},
       {"end after b", 21, 0, 0, 0, {{1000, 1, 21, 1}, {1051, 2, 21, 2, true}, {1102, 2, 0, 0}}},
-      {"frame_delay 100", 21, 100, 0, 0, {{1000, 1, 21, 1}, {1051, 1, 21, 1}, {1101, 2, 21, 2, true}, {1201, 2, 21, 2}, {1202, 2, 0, 0}}},
+      {"frame_delay 100",
+       21,
+       100,
+       0,
+       0,
+       {{1000, 1, 21, 1}, {1051, 1, 21, 1}, {1101, 2, 21, 2, true}, {1201, 2, 21, 2}, {1202, 2, 0, 0}}},
       {"picfreeze holds", 21, 0, 0, 1, {{1000, 0, 21, 0}, {2000, 0, 21, 0}}},
       {"reverse", 22, 0, 1, 0, {{1000, 3, 22, 3}, {1051, 2, 22, 2}, {1102, 1, 22, 1}, {1153, 1, 0, 0}}},
       {"reverse ignores picfreeze", 22, 0, 1, 1, {{1000, 3, 22, 3}, {1051, 2, 22, 2}}},

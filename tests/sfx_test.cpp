@@ -98,8 +98,8 @@ TEST_F(Effects, PlaybackRateFollowsMinAndPlus) {
     int min, plus, low, high;
   };
   const Case cases[] = {
-      {22050, 0, 22050, 22050}, {0, 0, 11025, 11025}, {22050, 1000, 22050, 23049}, {22050, -1000, 21049, 22050},
-      {8000, 2, 8000, 8001},
+      {22050, 0, 22050, 22050},     {0, 0, 11025, 11025},  {22050, 1000, 22050, 23049},
+      {22050, -1000, 21049, 22050}, {8000, 2, 8000, 8001},
   };
   random_seed(7);
   for (const Case& c : cases) {
@@ -166,7 +166,9 @@ TEST_F(Effects, SlotIndexOutsideTheTableIsRefused) {
 TEST_F(Effects, SlotLoadingPrefersTheQuestletAndKeepsOldSounds) {
   const fs::path base = world_->base() / "sound";
   const fs::path quest = world_->questlet() / "sound";
-  const auto tone = [](const fs::path& f, int rate) { ASSERT_TRUE(sample::write_sound(f, sample::sine(440, 0.5, rate), 1, rate)); };
+  const auto tone = [](const fs::path& f, int rate) {
+    ASSERT_TRUE(sample::write_sound(f, sample::sine(440, 0.5, rate), 1, rate));
+  };
   tone(base / "both.wav", 11025);
   tone(quest / "both.wav", 16000);
   tone(base / "base.wav", 12000);
@@ -180,7 +182,7 @@ TEST_F(Effects, SlotLoadingPrefersTheQuestletAndKeepsOldSounds) {
     bool warns;
   };
   const Case cases[] = {
-      {"both.wav", 16000, false}, {"base.wav", 12000, false}, {"missing.wav", 12000, false},
+      {"both.wav", 16000, false},   {"base.wav", 12000, false}, {"missing.wav", 12000, false},
       {"garbage.ogg", 12000, true}, {"short.wav", 12000, true}, {"../sound/good.wav", 12000, false},
   };
   for (const Case& c : cases) {
@@ -521,7 +523,8 @@ TEST(EffectsSpeech, MissingSynthesiserDataTurnsSpeechOffWithOneWarning) {
     sfx_speech_wait();
   }
   int warnings = 0;
-  for (const auto& entry : log.entries()) warnings += entry.message.find("Speech synthesis is off") != std::string::npos;
+  for (const auto& entry : log.entries())
+    warnings += entry.message.find("Speech synthesis is off") != std::string::npos;
   EXPECT_EQ(warnings, 1) << log.text();
   std::vector<float> out(std::size_t(RATE) * 2);
   sfx_render(out);

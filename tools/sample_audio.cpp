@@ -6,9 +6,9 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
-#include <cmath>
 #include <numbers>
 #include <stdexcept>
 
@@ -30,11 +30,16 @@ std::vector<float> sine(double hz, double seconds, int rate, int channels, doubl
 
 static int sndfile_format(audio_format format) {
   switch (format) {
-    case audio_format::wav16: return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    case audio_format::wav8: return SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    case audio_format::ogg: return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    case audio_format::flac: return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    case audio_format::mp3: return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    case audio_format::wav16:
+      return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case audio_format::wav8:
+      return SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+    case audio_format::ogg:
+      return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case audio_format::flac:
+      return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    case audio_format::mp3:
+      return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
   }
   return 0;
 }
@@ -58,7 +63,8 @@ static bool fix_ogg_serial(const fs::path& file) {
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   in.close();
   std::size_t page = 0;
-  while (page + HEADER <= bytes.size() && std::equal(bytes.begin() + long(page), bytes.begin() + long(page) + 4, "OggS")) {
+  while (page + HEADER <= bytes.size() &&
+         std::equal(bytes.begin() + long(page), bytes.begin() + long(page) + 4, "OggS")) {
     const std::size_t segments = bytes[page + 26];
     if (page + HEADER + segments > bytes.size()) return false;
     std::size_t length = HEADER + segments;
@@ -215,19 +221,31 @@ void write_sample_audio(const fs::path& game_dir) {
   const fs::path dir = game_dir / "sound";
   fs::create_directories(dir);
   Noise noise{0x5eed};
-  write_effect(dir / "swing.wav", shaped(0.25, [&](double t) { return 0.6 * noise.next() * std::exp(-t * 14) * std::min(1.0, t * 60); }),
+  write_effect(dir / "swing.wav",
+               shaped(0.25, [&](double t) { return 0.6 * noise.next() * std::exp(-t * 14) * std::min(1.0, t * 60); }),
                audio_format::wav16);
-  write_effect(dir / "hit.wav", shaped(0.2, [&](double t) { return 0.7 * (tone(110 - t * 200, t) + 0.4 * noise.next()) * std::exp(-t * 20); }),
-               audio_format::wav16);
-  write_effect(dir / "pickup.wav", shaped(0.3, [](double t) { return 0.4 * tone(t < 0.1 ? 660 : t < 0.2 ? 880 : 1320, t) * (1 - t / 0.3); }),
+  write_effect(
+      dir / "hit.wav",
+      shaped(0.2, [&](double t) { return 0.7 * (tone(110 - t * 200, t) + 0.4 * noise.next()) * std::exp(-t * 20); }),
+      audio_format::wav16);
+  write_effect(dir / "pickup.wav",
+               shaped(0.3,
+                      [](double t) {
+                        return 0.4 * tone(t < 0.1 ? 660 : t < 0.2 ? 880 : 1320, t) * (1 - t / 0.3);
+                      }),
                audio_format::wav16);
   write_effect(dir / "step.wav", shaped(0.08, [&](double t) { return 0.3 * noise.next() * std::exp(-t * 60); }),
                audio_format::wav8);
   write_effect(dir / "fire.ogg", shaped(2.0, [&](double t) { return 0.25 * noise.next() * (0.6 + 0.4 * tone(3, t)); }),
                audio_format::ogg);
-  write_effect(dir / "chime.flac", shaped(1.0, [](double t) { return 0.35 * (tone(988, t) + 0.5 * tone(1976, t)) * std::exp(-t * 4); }),
+  write_effect(dir / "chime.flac",
+               shaped(1.0, [](double t) { return 0.35 * (tone(988, t) + 0.5 * tone(1976, t)) * std::exp(-t * 4); }),
                audio_format::flac);
-  write_effect(dir / "horn.mp3", shaped(0.8, [](double t) { return 0.4 * (tone(220, t) + 0.3 * tone(440, t)) * std::min(1.0, t * 10) * (1 - t / 0.8); }),
+  write_effect(dir / "horn.mp3",
+               shaped(0.8,
+                      [](double t) {
+                        return 0.4 * (tone(220, t) + 0.3 * tone(440, t)) * std::min(1.0, t * 10) * (1 - t / 0.8);
+                      }),
                audio_format::mp3);
   static constexpr int TUNE[] = {60, 64, 67, 72, 67, 64, 62, 65, 69, 74, 69, 65, 60};
   write_bytes(dir / "1.mid", midi_file(TUNE));
