@@ -298,7 +298,7 @@ static void load_sprite_pak(const load_request& r, const std::string& relative, 
     std::string member = base + frame_number_text(n) + ".bmp";
     int picture = lowest_free_picture();
     if (picture == 0) {
-      // The woman-fairy emoji, as the message has always been written.
+      // A woman fairy, spelt in bytes: the message carries no joiner.
       SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
                    "\xF0\x9F\xA7\x9A\xE2\x99\x80\xEF\xB8\x8F No sprite slot available! Index %d out of %d.",
                    GFX_MAX_PICTURES, GFX_MAX_PICTURES);

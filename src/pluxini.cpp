@@ -37,8 +37,8 @@ struct idata {
 static std::vector<idata> id;
 static int nb_idata = 0;
 
-// Lines are read as the original reader did: 255 bytes at a time, so a longer
-// line goes on as a further line.
+// The file is read 255 bytes at a time: a longer line goes on as a further
+// line, which the data files rely on.
 static constexpr int LINE_BUFFER = 255;
 static constexpr int LINE_WORDS = 10;
 static constexpr int LOOP_MARKER = -1;
