@@ -131,6 +131,13 @@ static std::string_view last_component(std::string_view prefix) {
   return cut == std::string_view::npos ? prefix : prefix.substr(cut + 1);
 }
 
+// One axis of the hard box: the given edges when the far one is above 0,
+// else `half` on either side of the anchor.
+static void hard_edges(int given_near, int given_far, int half, int& near, int& far) {
+  near = given_far > 0 ? given_near : -half;
+  far = given_far > 0 ? given_far : half;
+}
+
 static void set_geometry(int picture, int n, const load_request& r, int w, int h) {
   pic_info& info = k[picture];
   int first = seq[r.seq_no].frame[1];
@@ -144,20 +151,8 @@ static void set_geometry(int picture, int n, const load_request& r, int w, int h
     info.xoffset = r.xoffset;
   else
     info.xoffset = inherit ? k[first].xoffset : w - w / 2 + w / 6;
-  if (r.hardbox.right > 0) {
-    info.hardbox.left = r.hardbox.left;
-    info.hardbox.right = r.hardbox.right;
-  } else {
-    info.hardbox.left = -(w / 4);
-    info.hardbox.right = w / 4;
-  }
-  if (r.hardbox.bottom > 0) {
-    info.hardbox.top = r.hardbox.top;
-    info.hardbox.bottom = r.hardbox.bottom;
-  } else {
-    info.hardbox.top = -(h / 10);
-    info.hardbox.bottom = h / 10;
-  }
+  hard_edges(r.hardbox.left, r.hardbox.right, w / 4, info.hardbox.left, info.hardbox.right);
+  hard_edges(r.hardbox.top, r.hardbox.bottom, h / 10, info.hardbox.top, info.hardbox.bottom);
 }
 
 // Hands the picture to the display and records it as frame `n`; false when
