@@ -50,12 +50,15 @@ struct FakeEngine {
 };
 
 // A world whose first engine is the fake one (PluxC follows it).
-struct FakeWorld {
-  FakeWorld() {
+struct FakeEngineOn {
+  FakeEngineOn() {
     FakeEngine::fail_allocate = false;
     FakeEngine::fail_load = false;
     scripting_set_lua_engine(FakeEngine::initialize, FakeEngine::quit);
   }
+};
+struct FakeWorld {
+  FakeEngineOn engine_on;  // before the world starts the engines
   PluxcWorld world{108, true};
 };
 
