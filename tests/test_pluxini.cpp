@@ -196,6 +196,8 @@ TEST_F(PluxIni, RunTimeCorrectionsActAtOnceAndAreLostOnReload) {
   figure_out("SET_FRAME_SPECIAL 10 3 1");
   figure_out("SET_FRAME_FRAME 10 4 -1");
   figure_out("SET_SPRITE_INFO 10 1 3 4 0 0 0 0");
+  figure_out(("SET_FRAME_DELAY 10 3 600" + std::string(400, ' ') + "x").c_str());
+  EXPECT_EQ(seq[10].delay[3], 600) << "a script's line may be longer than a file line";
   EXPECT_EQ(seq[10].delay[2], 500);
   EXPECT_EQ(seq[10].special[3], 1);
   EXPECT_EQ(seq[10].frame[4], -1);
