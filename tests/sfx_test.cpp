@@ -266,6 +266,33 @@ TEST_F(Effects, DistanceFollowsTheLinearModel) {
   EXPECT_NEAR(level_at(900) / near, 1.0 - atten, 0.15 * (1.0 - atten)) << "no attenuation past dist_max";
 }
 
+TEST_F(Effects, EachDistanceModelAttenuatesByItsFormula) {
+  tone_slot(1);
+  const auto level_at = [&](int dy) {
+    place(5, 320, 200 + dy);
+    EXPECT_NE(playsound(1, 0, 0, 5, 1), 0);
+    advance(0.4);
+    const double level = rms(advance(0.2)).both();
+    lsm_remove_sprite(5);
+    return level;
+  };
+  struct Case {
+    int model;
+    double (*gain)(double d);
+  };
+  const Case cases[] = {
+      {0, [](double) { return 1.0; }},
+      {1, [](double d) { return dist_min / (dist_min + atten * (d - dist_min)); }},
+      {3, [](double d) { return std::pow(d / dist_min, -atten); }},
+  };
+  for (const Case& c : cases) {
+    dist_model = c.model;
+    const double near = level_at(int(dist_min));
+    const double expected = c.gain(315);
+    EXPECT_NEAR(level_at(315) / near, expected, 0.15 * expected) << "model " << c.model;
+  }
+}
+
 TEST_F(Effects, DistanceDelaysThePositionalStart) {
   tone_slot(1);
   place(5, 320, 200 + 600);
