@@ -574,6 +574,9 @@ void sfx_set_speech_params(const sfx_speech_params& params) { speech = params; }
 float sfx_get_global_volume() { return sfxv_get_global_volume(); }
 void sfx_set_global_volume(float volume) { sfxv_set_global_volume(volume); }
 int sfx_active_voice_count() { return sfxv_active_voices(); }
-void sfx_stop_all() { sfxv_stop_all(); }
+void sfx_stop_all() {
+  sfxv_stop_all();
+  sfxv_stop_speech();
+}
 std::array<float, 256> sfx_get_wave() { return sfxv_wave(); }
 std::array<float, 256> sfx_get_spectrum() { return sfxv_spectrum(); }

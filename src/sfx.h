@@ -89,6 +89,7 @@ float sfx_get_global_volume();
 void sfx_set_global_volume(float volume);
 int sfx_active_voice_count();
 inline constexpr int SFX_AUDIBLE_VOICES = 64;
+// Every voice and the text being spoken.
 void sfx_stop_all();
 // The last 256 samples of the effect mix (channels averaged) and their spectrum.
 std::array<float, 256> sfx_get_wave();
