@@ -63,19 +63,9 @@ int midiplayer = DEFAULT_MIDIPLAYER;
 
 static const char* const PROGRAM_LOCALEDIR = "ambrel/locale";
 
-// The directory the program was started in, before the chdir below.
-static std::string current_directory() {
-  std::string buffer(260, '\0');
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE) return {};
-    buffer.resize(buffer.size() * 2);
-  }
-  buffer.resize(std::strlen(buffer.c_str()));
-  return buffer;
-}
-
 App::App() {
-  paths_set_start_dir(current_directory());
+  // Recorded before the chdir below: relative options are tried against it.
+  paths_set_start_dir(io_working_directory().value_or(""));
   char* base = SDL_GetBasePath();
   if (base != nullptr) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Woe exe dir: %s\n", base);

@@ -78,21 +78,6 @@ void write_lsb_int(int32_t value, FILE* f) { write_lsb(static_cast<uint32_t>(val
 void write_lsb_uint(uint32_t value, FILE* f) { write_lsb(value, 4, f); }
 void write_lsb_short(int16_t value, FILE* f) { write_lsb(static_cast<uint16_t>(value), 2, f); }
 
-static uint32_t lsb_at(std::span<const uint8_t> bytes, std::size_t offset, std::size_t count) {
-  if (offset > bytes.size() || bytes.size() - offset < count) return 0;
-  uint32_t value = 0;
-  for (std::size_t i = count; i-- > 0;) value = (value << 8) | bytes[offset + i];
-  return value;
-}
-
-int32_t lsb_int_at(std::span<const uint8_t> bytes, std::size_t offset) {
-  return static_cast<int32_t>(lsb_at(bytes, offset, 4));
-}
-uint32_t lsb_uint_at(std::span<const uint8_t> bytes, std::size_t offset) { return lsb_at(bytes, offset, 4); }
-int16_t lsb_short_at(std::span<const uint8_t> bytes, std::size_t offset) {
-  return static_cast<int16_t>(lsb_at(bytes, offset, 2));
-}
-
 // --- Confinement and case-insensitive lookup ---------------------------------
 
 std::optional<std::string> io_confine_relative(std::string_view file) {

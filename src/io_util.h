@@ -34,9 +34,22 @@ void write_lsb_uint(uint32_t value, FILE* f);
 void write_lsb_short(int16_t value, FILE* f);
 
 // Field readers over a buffer already in memory; out of range reads 0.
-int32_t lsb_int_at(std::span<const uint8_t> bytes, std::size_t offset);
-uint32_t lsb_uint_at(std::span<const uint8_t> bytes, std::size_t offset);
-int16_t lsb_short_at(std::span<const uint8_t> bytes, std::size_t offset);
+// Inline: record decoders call these for every field of every record.
+inline uint32_t lsb_field_at(std::span<const uint8_t> bytes, std::size_t offset, std::size_t count) {
+  if (offset > bytes.size() || bytes.size() - offset < count) return 0;
+  uint32_t value = 0;
+  for (std::size_t i = count; i-- > 0;) value = (value << 8) | bytes[offset + i];
+  return value;
+}
+inline int32_t lsb_int_at(std::span<const uint8_t> bytes, std::size_t offset) {
+  return static_cast<int32_t>(lsb_field_at(bytes, offset, 4));
+}
+inline uint32_t lsb_uint_at(std::span<const uint8_t> bytes, std::size_t offset) {
+  return lsb_field_at(bytes, offset, 4);
+}
+inline int16_t lsb_short_at(std::span<const uint8_t> bytes, std::size_t offset) {
+  return static_cast<int16_t>(lsb_field_at(bytes, offset, 2));
+}
 
 // Confines a relative file name given by data or scripts: refuses absolute
 // names, ".." components and embedded NULs (nullopt), turns "\" into "/" and
