@@ -53,7 +53,8 @@ struct World {
     scripting_init();
 
     std::string loop = LOOP_HEAD;
-    for (int k = 6; k < SCRIPT_LINES; k++) loop += "&v" + std::to_string(k % LOOP_VARIABLES) + " = " + std::to_string(k) + ";\n";
+    for (int k = 6; k < SCRIPT_LINES; k++)
+      loop += "&v" + std::to_string(k % LOOP_VARIABLES) + " = " + std::to_string(k) + ";\n";
     harness::write_file(base / "story" / "loop.c", loop);
     loop_slot = scripting_load_script("loop", 0, 0);
 

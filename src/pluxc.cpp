@@ -371,8 +371,7 @@ void decipher_string(std::string& line, int script) {
   if (dversion < 108) return;
   replace("&return", std::to_string(returnint), line);
   const refinfo* r = pluxc_refinfo(script);
-  for (int n = 0; n < 9; n++)
-    replace("&arg" + std::to_string(n + 1), std::to_string(r ? r->*ARG_FIELDS[n] : 0), line);
+  for (int n = 0; n < 9; n++) replace("&arg" + std::to_string(n + 1), std::to_string(r ? r->*ARG_FIELDS[n] : 0), line);
 }
 
 static int expanded_value(std::string word, int script) {
@@ -423,14 +422,23 @@ void var_equals(std::string_view name, std::string_view newname, char operation,
   if (!target.active) return;
   const int64_t current = target.var;
   switch (operation) {
-    case '=': target.var = value; break;
-    case '+': target.var = wrap32(current + value); break;
-    case '-': target.var = wrap32(current - value); break;
-    case '*': target.var = wrap32(current * value); break;
+    case '=':
+      target.var = value;
+      break;
+    case '+':
+      target.var = wrap32(current + value);
+      break;
+    case '-':
+      target.var = wrap32(current - value);
+      break;
+    case '*':
+      target.var = wrap32(current * value);
+      break;
     case '/':
       if (value != 0) target.var = wrap32(current / value);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -506,13 +514,25 @@ void pluxc_bindings_add(const binding& b) {
 
 namespace {
 enum shape_index {
-  SHAPE_NONE, SHAPE_I, SHAPE_S, SHAPE_II, SHAPE_IS, SHAPE_SI, SHAPE_SS,
-  SHAPE_III, SHAPE_SII, SHAPE_IIII, SHAPE_IIIII, SHAPE_IIIIII, SHAPE_COUNT
+  SHAPE_NONE,
+  SHAPE_I,
+  SHAPE_S,
+  SHAPE_II,
+  SHAPE_IS,
+  SHAPE_SI,
+  SHAPE_SS,
+  SHAPE_III,
+  SHAPE_SII,
+  SHAPE_IIII,
+  SHAPE_IIIII,
+  SHAPE_IIIIII,
+  SHAPE_COUNT
 };
 }  // namespace
 
 static const int SHAPES[SHAPE_COUNT][10] = {
-    {-1}, {1}, {2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {1, 1, 1}, {2, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1},
+    {-1},   {1},       {2},       {1, 1},       {1, 2},          {2, 1},
+    {2, 2}, {1, 1, 1}, {2, 1, 1}, {1, 1, 1, 1}, {1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1},
 };
 
 template <typename... Args>
@@ -531,7 +551,8 @@ static pluxc_parser_state call_builtin(int script, const binding& b, const std::
   }
   int shape = 0;
   while (shape < SHAPE_COUNT && !signatures_eq_p(b.params, SHAPES[shape])) shape++;
-  if (shape == SHAPE_COUNT) internal_error("Internal error: PluxC function %s has unknown signature", b.funcname.c_str());
+  if (shape == SHAPE_COUNT)
+    internal_error("Internal error: PluxC function %s has unknown signature", b.funcname.c_str());
 
   const unsigned generation = script_generation(script);
   // The built-in may run scripts that parse arguments of their own.
@@ -542,19 +563,44 @@ static pluxc_parser_state call_builtin(int script, const binding& b, const std::
   cur_funcname = name;
   int yield = 0;
   switch (shape) {
-    case SHAPE_NONE: invoke(f, script, &yield); break;
-    case SHAPE_I: invoke(f, script, &yield, n[0]); break;
-    case SHAPE_S: invoke(f, script, &yield, s[0].data()); break;
-    case SHAPE_II: invoke(f, script, &yield, n[0], n[1]); break;
-    case SHAPE_IS: invoke(f, script, &yield, n[0], s[1].data()); break;
-    case SHAPE_SI: invoke(f, script, &yield, s[0].data(), n[1]); break;
-    case SHAPE_SS: invoke(f, script, &yield, s[0].data(), s[1].data()); break;
-    case SHAPE_III: invoke(f, script, &yield, n[0], n[1], n[2]); break;
-    case SHAPE_SII: invoke(f, script, &yield, s[0].data(), n[1], n[2]); break;
-    case SHAPE_IIII: invoke(f, script, &yield, n[0], n[1], n[2], n[3]); break;
-    case SHAPE_IIIII: invoke(f, script, &yield, n[0], n[1], n[2], n[3], n[4]); break;
-    case SHAPE_IIIIII: invoke(f, script, &yield, n[0], n[1], n[2], n[3], n[4], n[5]); break;
-    default: break;
+    case SHAPE_NONE:
+      invoke(f, script, &yield);
+      break;
+    case SHAPE_I:
+      invoke(f, script, &yield, n[0]);
+      break;
+    case SHAPE_S:
+      invoke(f, script, &yield, s[0].data());
+      break;
+    case SHAPE_II:
+      invoke(f, script, &yield, n[0], n[1]);
+      break;
+    case SHAPE_IS:
+      invoke(f, script, &yield, n[0], s[1].data());
+      break;
+    case SHAPE_SI:
+      invoke(f, script, &yield, s[0].data(), n[1]);
+      break;
+    case SHAPE_SS:
+      invoke(f, script, &yield, s[0].data(), s[1].data());
+      break;
+    case SHAPE_III:
+      invoke(f, script, &yield, n[0], n[1], n[2]);
+      break;
+    case SHAPE_SII:
+      invoke(f, script, &yield, s[0].data(), n[1], n[2]);
+      break;
+    case SHAPE_IIII:
+      invoke(f, script, &yield, n[0], n[1], n[2], n[3]);
+      break;
+    case SHAPE_IIIII:
+      invoke(f, script, &yield, n[0], n[1], n[2], n[3], n[4]);
+      break;
+    case SHAPE_IIIIII:
+      invoke(f, script, &yield, n[0], n[1], n[2], n[3], n[4], n[5]);
+      break;
+    default:
+      break;
   }
   cur_funcname.clear();
   if (yield != 0 && yield != 1)
@@ -636,8 +682,7 @@ void make_function(std::string_view file, std::string_view func) {
   for (global_function& entry : play.func)
     if (entry.func[0] == '\0') return store(entry, true);
   std::string shown(func);
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] make_function: no room for global procedure %s",
-               shown.c_str());
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] make_function: no room for global procedure %s", shown.c_str());
 }
 
 // The caller waits for `instance` to finish `proc`; false when the instance
@@ -708,8 +753,9 @@ static pluxc_parser_state call_procedure(int script, const std::string& line, co
     int instance = scripting_load_script(own, owner, 0);
     if (instance == 0) return PXCPS_GOTO_NEXTLINE;
     if (run_called(script, instance, proc, {})) return PXCPS_YIELD;
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] Procedure void %s( void ); not found in script %s. (word 2 was %s)",
-                 proc.c_str(), own.c_str(), w2.c_str());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                 "❗ [PluxC] Procedure void %s( void ); not found in script %s. (word 2 was %s)", proc.c_str(),
+                 own.c_str(), w2.c_str());
     scripting_kill_script(instance);
     return PXCPS_GOTO_NEXTLINE;
   }
@@ -744,8 +790,8 @@ static void condition_form(int script, std::string& line, unsigned generation) {
   std::string after;
   if (close != std::string::npos) {
     const std::size_t second = line.find(')', close + 1);
-    after = without_chars(
-        line.substr(close + 1, second == std::string::npos ? std::string::npos : second - close - 1), "\r\n");
+    after = without_chars(line.substr(close + 1, second == std::string::npos ? std::string::npos : second - close - 1),
+                          "\r\n");
   }
   auto run_inner = [&]() {
     std::string inner = line.substr(1);
@@ -769,8 +815,8 @@ static void condition_form(int script, std::string& line, unsigned generation) {
     line.erase(0, next + 1);
     return;
   }
-  returnint = var_figure(std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1),
-                         script);
+  returnint =
+      var_figure(std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1), script);
   line = close == std::string::npos ? std::string() : line.substr(close + 1);
 }
 
@@ -947,8 +993,7 @@ static void run_lines(int script, unsigned generation) {
       strip_leading_spaces(line);
     }
   }
-  if (scripting_slot_is(script, generation) && pluxc_refinfo(script)->proc_return)
-    return_to_caller(script, generation);
+  if (scripting_slot_is(script, generation) && pluxc_refinfo(script)->proc_return) return_to_caller(script, generation);
 }
 
 void pluxc_run_script(int script) {

@@ -308,8 +308,8 @@ static inline int next_active(int from) {
   while (i < MAX_VARS) {
     const varman* v = &play.var[i];
     if (v[0].active) return i;
-    bool block_free = i + BLOCK <= MAX_VARS && !(v[1].active | v[2].active | v[3].active | v[4].active |
-                                                 v[5].active | v[6].active | v[7].active);
+    bool block_free = i + BLOCK <= MAX_VARS && !(v[1].active | v[2].active | v[3].active | v[4].active | v[5].active |
+                                                 v[6].active | v[7].active);
     i += block_free ? BLOCK : 1;
   }
   return MAX_VARS;

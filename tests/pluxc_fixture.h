@@ -61,25 +61,40 @@ inline std::string n(int v) { return std::to_string(v); }
 
 // One built-in per call shape; each answers the sum of its integers (or 7).
 namespace builtins {
-inline void none(int, int*, int* r) { record("none()"); *r = 7; }
-inline void i(int, int*, int* r, int a) { record("i(" + n(a) + ")"); *r = a; }
+inline void none(int, int*, int* r) {
+  record("none()");
+  *r = 7;
+}
+inline void i(int, int*, int* r, int a) {
+  record("i(" + n(a) + ")");
+  *r = a;
+}
 inline void s(int, int*, int*, char* a) { record(std::string("s(") + a + ")"); }
-inline void ii(int, int*, int* r, int a, int b) { record("ii(" + n(a) + "," + n(b) + ")"); *r = a + b; }
+inline void ii(int, int*, int* r, int a, int b) {
+  record("ii(" + n(a) + "," + n(b) + ")");
+  *r = a + b;
+}
 inline void is(int, int*, int*, int a, char* b) { record("is(" + n(a) + "," + b + ")"); }
 inline void si(int, int*, int*, char* a, int b) { record(std::string("si(") + a + "," + n(b) + ")"); }
 inline void ss(int, int*, int*, char* a, char* b) { record(std::string("ss(") + a + "," + b + ")"); }
 inline void iii(int, int*, int* r, int a, int b, int c) {
-  record("iii(" + n(a) + "," + n(b) + "," + n(c) + ")"); *r = a + b + c;
+  record("iii(" + n(a) + "," + n(b) + "," + n(c) + ")");
+  *r = a + b + c;
 }
-inline void sii(int, int*, int*, char* a, int b, int c) { record(std::string("sii(") + a + "," + n(b) + "," + n(c) + ")"); }
+inline void sii(int, int*, int*, char* a, int b, int c) {
+  record(std::string("sii(") + a + "," + n(b) + "," + n(c) + ")");
+}
 inline void iiii(int, int*, int* r, int a, int b, int c, int d) {
-  record("iiii(" + n(a) + "," + n(b) + "," + n(c) + "," + n(d) + ")"); *r = a + b + c + d;
+  record("iiii(" + n(a) + "," + n(b) + "," + n(c) + "," + n(d) + ")");
+  *r = a + b + c + d;
 }
 inline void iiiii(int, int*, int* r, int a, int b, int c, int d, int e) {
-  record("iiiii(" + n(a) + "," + n(b) + "," + n(c) + "," + n(d) + "," + n(e) + ")"); *r = a + b + c + d + e;
+  record("iiiii(" + n(a) + "," + n(b) + "," + n(c) + "," + n(d) + "," + n(e) + ")");
+  *r = a + b + c + d + e;
 }
 inline void iiiiii(int, int*, int* r, int a, int b, int c, int d, int e, int f) {
-  record("iiiiii(" + n(a) + "," + n(b) + "," + n(c) + "," + n(d) + "," + n(e) + "," + n(f) + ")"); *r = a + b + c + d + e + f;
+  record("iiiiii(" + n(a) + "," + n(b) + "," + n(c) + "," + n(d) + "," + n(e) + "," + n(f) + ")");
+  *r = a + b + c + d + e + f;
 }
 // Waits `ms` through a one-time callback, the way the wait built-ins do.
 inline void wait(int script, int* yield, int*, int ms) {

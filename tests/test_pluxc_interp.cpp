@@ -34,9 +34,9 @@ TEST(PluxcBuiltins, EveryShapeReceivesItsArgumentsInOrder) {
             "iiii(1, 2, 3, 4);\n"
             "iiiii(1, 2, 3, 4, 5);\n"
             "iiiiii(1, 2, 3, 4, 5, 6);\n");
-  EXPECT_EQ(calls(), expect_calls({"none()", "none()", "i(5)", "s(hi, there)", "ii(1,2)", "is(3,x)", "si(a,b,4)",
-                                   "ss(a,b)", "iii(1,2,3)", "sii(q,8,9)", "iiii(1,2,3,4)", "iiiii(1,2,3,4,5)",
-                                   "iiiiii(1,2,3,4,5,6)"}));
+  EXPECT_EQ(calls(),
+            expect_calls({"none()", "none()", "i(5)", "s(hi, there)", "ii(1,2)", "is(3,x)", "si(a,b,4)", "ss(a,b)",
+                          "iii(1,2,3)", "sii(q,8,9)", "iiii(1,2,3,4)", "iiiii(1,2,3,4,5)", "iiiiii(1,2,3,4,5,6)"}));
 }
 
 TEST(PluxcBuiltins, ArgumentParsingEdges) {
@@ -61,10 +61,10 @@ TEST(PluxcBuiltins, BadArgumentsTakeTheBindingsPolicy) {
     int expected;  // &x after "&x = call" when the previous result was 7
   };
   const Case cases[] = {
-      {"i(1, 2)", 7},   // next line, result kept
-      {"ii(1)", -1},    // next line, result -1
-      {"iii(1, 2)", 0}, // next line, result 0
-      {"s(hello)", 7},  // a string without its quotes ends at the text's end
+      {"i(1, 2)", 7},    // next line, result kept
+      {"ii(1)", -1},     // next line, result -1
+      {"iii(1, 2)", 0},  // next line, result 0
+      {"s(hello)", 7},   // a string without its quotes ends at the text's end
   };
   for (const Case& c : cases) {
     PluxcWorld world;
@@ -221,8 +221,8 @@ TEST(PluxcConditions, IfElseAndBlocks) {
       {"if (&x == 1) i(1);\ni(2);", 1, {"i(1)", "i(2)"}},
       {"if (&x >= 1) i(1);", 0, {}},
       {"if (&x != 1) i(1);", 0, {"i(1)"}},
-      {"if (&x =< 1) i(1);", 0, {}},    // not one of the six operators
-      {"if ( &x == 0) i(1);", 0, {}},   // empty first word
+      {"if (&x =< 1) i(1);", 0, {}},   // not one of the six operators
+      {"if ( &x == 0) i(1);", 0, {}},  // empty first word
       {"if (&x) i(1);", 5, {"i(1)"}},
       // A false outer "if" without braces skips only the inner "if" line.
       {"if (&x == 1)\nif (&x == 0)\ni(5);", 0, {"i(5)"}},
@@ -257,9 +257,9 @@ TEST(PluxcConditions, ValueOfConditionTexts) {
     int expected;
   };
   const Case cases[] = {
-      {"5", 5},        {"&x", 3},      {"-12abc", -12}, {"1 == 1", 1},   {"&x > 2", 1},   {"&x >= 4", 0},
-      {"&x < 4", 1},   {"&x <= 2", 0}, {"&x != 3", 0},  {"3 == &x)", 1}, {"3 <> 3", 0},   {" 1 == 1", 0},
-      {"1  ==   1", 1}, {"&x == 3 junk", 1},
+      {"5", 5},       {"&x", 3},      {"-12abc", -12},  {"1 == 1", 1},       {"&x > 2", 1},
+      {"&x >= 4", 0}, {"&x < 4", 1},  {"&x <= 2", 0},   {"&x != 3", 0},      {"3 == &x)", 1},
+      {"3 <> 3", 0},  {" 1 == 1", 0}, {"1  ==   1", 1}, {"&x == 3 junk", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(var_figure(c.text, 0), c.expected) << c.text;
 }

@@ -16,7 +16,8 @@ std::vector<uint8_t> bytes(std::initializer_list<int> list) { return {list.begin
 std::vector<std::pair<std::string, int>> all_lines(int slot) {
   pluxc_refinfo(slot)->cur_line = 1;
   std::vector<std::pair<std::string, int>> lines;
-  while (std::optional<std::string> line = read_next_line(slot)) lines.emplace_back(*line, pluxc_refinfo(slot)->debug_line);
+  while (std::optional<std::string> line = read_next_line(slot))
+    lines.emplace_back(*line, pluxc_refinfo(slot)->debug_line);
   return lines;
 }
 
@@ -34,7 +35,8 @@ TEST(PluxcDecoder, ByteStringsToTextOrError) {
   chain.push_back(0xFE);
   // Each code doubles the one before: 2 048 bytes from one body byte.
   std::vector<uint8_t> doubling = {0x8B, 'a', 'b'};
-  for (int k = 1; k < 11; k++) doubling.insert(doubling.end(), {static_cast<uint8_t>(128 + k - 1), static_cast<uint8_t>(128 + k - 1)});
+  for (int k = 1; k < 11; k++)
+    doubling.insert(doubling.end(), {static_cast<uint8_t>(128 + k - 1), static_cast<uint8_t>(128 + k - 1)});
   doubling.push_back(0x8A);
   std::string abab;
   for (int k = 0; k < 1024; k++) abab += "ab";
@@ -43,7 +45,8 @@ TEST(PluxcDecoder, ByteStringsToTextOrError) {
       {"empty", {}, "", nullptr},
       {"one pair", bytes({0x81, 'a', 'b', 0x80, 'c', 0x80}), "abcab", nullptr},
       {"nested pair", bytes({0x82, 'a', 'b', 0x80, 'c', 0x81, 0x81}), "abcabc", nullptr},
-      {"exactly 128", bytes({0x80, 'a', 0x80, 'b'}), "a", "🗜️ decompress: invalid body: references non-existent pair"},
+      {"exactly 128", bytes({0x80, 'a', 0x80, 'b'}), "a",
+       "🗜️ decompress: invalid body: references non-existent pair"},
       {"invalid body code", bytes({0x81, 'a', 'b', 'z', 0x81, 'c'}), "z",
        "🗜️ decompress: invalid body: references non-existent pair"},
       {"self reference", bytes({0x81, 0x80, 'a', 'b'}), std::nullopt,
@@ -69,8 +72,10 @@ TEST(PluxcDecoder, ByteStringsToTextOrError) {
 TEST(PluxcDecoder, EncoderRoundTripOfAScript) {
   std::string text;
   for (int k = 0; k < 40; k++)
-    text += "void talk" + std::to_string(k) + "()\n{\n  say_stop(\"`5Hello there, traveller.\", &current_sprite);\n"
-            "  &gold += " + std::to_string(k) + ";\n}\n";
+    text += "void talk" + std::to_string(k) +
+            "()\n{\n  say_stop(\"`5Hello there, traveller.\", &current_sprite);\n"
+            "  &gold += " +
+            std::to_string(k) + ";\n}\n";
   std::optional<std::vector<uint8_t>> packed = sample::byte_pair_compress(text);
   ASSERT_TRUE(packed);
   EXPECT_LT(packed->size(), text.size() / 2);
@@ -115,7 +120,9 @@ TEST(PluxcLoad, CrLfScriptsReportLfLineNumbers) {
 
 TEST(PluxcLoad, DecodingFollowsTheExtensionNotTheContent) {
   PluxcWorld world;
-  const std::string packed_looking = "\x81" "ab\x80\n";
+  const std::string packed_looking =
+      "\x81"
+      "ab\x80\n";
   harness::write_file(world.story(Where::questlet) / "plain.c", packed_looking);
   int slot = scripting_load_script("plain", 0, 0);
   ASSERT_NE(slot, 0);
@@ -129,7 +136,9 @@ TEST(PluxcLoad, DecodingFollowsTheExtensionNotTheContent) {
 
 TEST(PluxcLoad, CorruptCompressedFileDoesNotLoad) {
   PluxcWorld world;
-  harness::write_file(world.story(Where::questlet) / "bad.d", std::string("\x83" "ab", 3));
+  harness::write_file(world.story(Where::questlet) / "bad.d", std::string("\x83"
+                                                                          "ab",
+                                                                          3));
   LogCapture log;
   EXPECT_EQ(scripting_load_script("bad", 0, 0), 0);
   EXPECT_TRUE(log.contains("truncated pair table")) << log.text();
@@ -139,7 +148,8 @@ TEST(PluxcLoad, CorruptCompressedFileDoesNotLoad) {
 
 TEST(PluxcLoad, InvalidBodyLoadsTheTextDecodedSoFar) {
   PluxcWorld world;
-  harness::write_file(world.story(Where::questlet) / "cut.d", std::string("\x81" "abvoid main()\ni(1);\n\x85rest"));
+  harness::write_file(world.story(Where::questlet) / "cut.d", std::string("\x81"
+                                                                          "abvoid main()\ni(1);\n\x85rest"));
   LogCapture log;
   int slot = scripting_load_script("cut", 0, 0);
   ASSERT_NE(slot, 0);

@@ -112,7 +112,8 @@ TEST(ScriptingLookup, EnginesFirstThenDirectories) {
     if (!c.found) {
       EXPECT_EQ(slot, 0);
       EXPECT_TRUE(log.contains("Could not load script x, no candidate file(s) found for available script engines."));
-      EXPECT_TRUE(log.contains(c.lua ? "\t- Lua, supported extensions: .lua" : "\t- PluxC, supported extensions: .c, .d"))
+      EXPECT_TRUE(
+          log.contains(c.lua ? "\t- Lua, supported extensions: .lua" : "\t- PluxC, supported extensions: .c, .d"))
           << log.text();
       continue;
     }
@@ -364,9 +365,10 @@ TEST(ScriptingVariables, LocalReplacesAndHidesGlobalIn108) {
 }
 
 TEST(ScriptingAttach, BindsTheStatisticsToActiveGlobals) {
-  const char* names[] = {"&life", "&vision", "&result", "&speed", "&timing", "&lifemax", "&exp", "&strength",
-                         "&defense", "&gold", "&magic", "&level", "&player_map", "&cur_weapon", "&cur_magic",
-                         "&last_text", "&magic_level", "&update_status", "&missile_target", "&enemy_sprite",
+  const char* names[] = {"&life",       "&vision",       "&result",        "&speed",          "&timing",
+                         "&lifemax",    "&exp",          "&strength",      "&defense",        "&gold",
+                         "&magic",      "&level",        "&player_map",    "&cur_weapon",     "&cur_magic",
+                         "&last_text",  "&magic_level",  "&update_status", "&missile_target", "&enemy_sprite",
                          "&magic_cost", "&missle_source"};
   {
     PluxcWorld world;
