@@ -34,6 +34,20 @@ struct Worker {
   bool quit = false;
   std::atomic<uint64_t> request_serial{0};
   std::atomic<bool> available{false};
+
+  void stop() {
+    if (!thread.joinable()) return;
+    {
+      std::lock_guard lock(mutex);
+      quit = true;
+      request_serial++;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+  // A program that exits without shutting sound down (a fatal error) still
+  // ends the thread instead of aborting in std::thread's destructor.
+  ~Worker() { stop(); }
 };
 
 Worker worker;
@@ -161,13 +175,7 @@ void sfxs_start() {
 
 void sfxs_stop() {
   if (!worker.thread.joinable()) return;
-  {
-    std::lock_guard lock(worker.mutex);
-    worker.quit = true;
-    worker.request_serial++;
-  }
-  worker.wake.notify_all();
-  worker.thread.join();
+  worker.stop();
   worker.pending.reset();
   worker.done.reset();
   worker.available = false;

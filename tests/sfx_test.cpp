@@ -559,6 +559,15 @@ TEST(EffectsSpeech, MissingSynthesiserDataTurnsSpeechOffWithOneWarning) {
   sfx_quit();
 }
 
+TEST(EffectsExit, ExitingWithoutShutdownEndsCleanly) {
+  EXPECT_EXIT(
+      {
+        sfx_open_offline(RATE);
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(1), "");
+}
+
 TEST_F(Effects, SoundOffPlaysNothing) {
   sfx_quit();
   sound_on = 0;
