@@ -60,6 +60,10 @@ struct FakeEngineOn {
 struct FakeWorld {
   FakeEngineOn engine_on;  // before the world starts the engines
   PluxcWorld world{108, true};
+
+  FakeWorld() { harness::write_file(world.story(Where::questlet) / "x.lua", ""); }
+  // Loads the fake engine's script "x"; the slot, 0 when the load failed.
+  int load() { return scripting_load_script("x", 0, 0); }
 };
 
 bool only_slots(std::initializer_list<int> slots) {
@@ -171,12 +175,11 @@ TEST(ScriptingLoad, FailedLoadsAreUndoneWhole) {
   };
   for (const Case& c : cases) {
     FakeWorld fake;
-    harness::write_file(fake.world.story(Where::questlet) / "x.lua", "");
     FakeEngine::fail_allocate = c.fail_allocate;
     FakeEngine::fail_load = !c.fail_allocate;
     FakeEngine::events.clear();
     LogCapture log;
-    EXPECT_EQ(scripting_load_script("x", 0, 0), 0);
+    EXPECT_EQ(fake.load(), 0);
     std::vector<std::string> events = FakeEngine::events;
     if (events.size() > 1) events[1] = events[1].substr(0, 7);
     EXPECT_EQ(events, c.events);
@@ -208,9 +211,8 @@ TEST(ScriptingForwarding, EmptyAndOutOfRangeSlotsAnswerZero) {
 
 TEST(ScriptingKill, KillingASlotTakesItsCallbacksAndLocals) {
   FakeWorld fake;
-  harness::write_file(fake.world.story(Where::questlet) / "x.lua", "");
-  int slot = scripting_load_script("x", 0, 0);
-  int other = scripting_load_script("x", 0, 0);
+  int slot = fake.load();
+  int other = fake.load();
   scripting_make_int("&mine", 1, slot);
   scripting_make_int("&theirs", 2, other);
   int cb = scripting_add_callback("tick", 10, 0, slot);
@@ -413,8 +415,7 @@ TEST(ScriptingAttach, BindsTheStatisticsToActiveGlobals) {
 
 TEST(ScriptingCallbacks, OneTimeResumeFiresStrictlyLaterAndFrees) {
   FakeWorld fake;
-  harness::write_file(fake.world.story(Where::questlet) / "x.lua", "");
-  int slot = scripting_load_script("x", 0, 0);
+  int slot = fake.load();
   FakeEngine::events.clear();
   clock_now() = 5000;
   int cb = scripting_add_callback("", 100, 0, slot);
@@ -431,8 +432,7 @@ TEST(ScriptingCallbacks, OneTimeResumeFiresStrictlyLaterAndFrees) {
 
 TEST(ScriptingCallbacks, RepeatingProcedureRearmsNextFrame) {
   FakeWorld fake;
-  harness::write_file(fake.world.story(Where::questlet) / "x.lua", "");
-  int slot = scripting_load_script("x", 0, 0);
+  int slot = fake.load();
   FakeEngine::events.clear();
   clock_now() = 0;
   int cb = scripting_add_callback("tick", 1000, 0, slot);
@@ -448,8 +448,7 @@ TEST(ScriptingCallbacks, RepeatingProcedureRearmsNextFrame) {
 
 TEST(ScriptingCallbacks, RandomExtraDelayComesFromTheSeededGenerator) {
   FakeWorld fake;
-  harness::write_file(fake.world.story(Where::questlet) / "x.lua", "");
-  int slot = scripting_load_script("x", 0, 0);
+  int slot = fake.load();
   std::srand(77);
   std::vector<uint32_t> extra;
   for (int k = 0; k < 3; k++) extra.push_back(static_cast<uint32_t>(std::rand() % 500));
