@@ -79,7 +79,8 @@ void seq_set_ini(int seq_no, const char* line) {
     return;
   }
   char*& ini = seq[seq_no].ini;
-  if (line == ini) return;
+  // Screen scripts re-run the same line on every visit: an equal copy stays.
+  if (line == ini || (line != nullptr && ini != nullptr && std::strcmp(line, ini) == 0)) return;
   std::free(ini);
   ini = line != nullptr ? strdup(line) : nullptr;
 }

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,76 +43,57 @@ static constexpr int LOOP_MARKER = -1;
 
 // The words of one line, split at every single space (two spaces make an
 // empty word); each word is NUL-terminated and has its CR and LF removed.
+// Words are cut on first use: most lines of a file are read only up to
+// their third word, and this runs for every line of the file.
 class definition_line {
  public:
   explicit definition_line(std::string_view line) {
-    // Room for the line and its terminator, on the stack for lines of the
-    // file's size; this runs for every line of the file, so the bytes are
-    // copied in one go and only the cuts are written.
+    // On the stack for lines of the file's size.
     char* text = local_.data();
     if (line.size() + 1 > local_.size()) {
       heap_.resize(line.size() + 1);
       text = heap_.data();
     }
     std::memcpy(text, line.data(), line.size());
-    char* end = text + line.size();
+    end_ = text + line.size();
     // CR and LF belong to no word; they nearly always end the line.
     auto line_end = [](char c) { return c == '\r' || c == '\n'; };
-    while (end > text && line_end(end[-1])) --end;
-    std::size_t kept = static_cast<std::size_t>(end - text);
+    while (end_ > text && line_end(end_[-1])) --end_;
+    std::size_t kept = static_cast<std::size_t>(end_ - text);
     if (std::memchr(text, '\r', kept) != nullptr || std::memchr(text, '\n', kept) != nullptr)
-      end = std::remove_if(text, end, line_end);
-    *end = '\0';
-    cut_words(text, end);
+      end_ = std::remove_if(text, end_, line_end);
+    *end_ = '\0';
+    next_ = text;
   }
   // The words point into the object itself.
   definition_line(const definition_line&) = delete;
   definition_line& operator=(const definition_line&) = delete;
 
   // Word `n` (1..10); missing words are empty.
-  std::string_view operator[](int n) const { return words_[n - 1]; }
+  std::string_view operator[](int n) const {
+    while (cut_ < n && next_ != nullptr) {
+      char* space = static_cast<char*>(std::memchr(next_, ' ', static_cast<std::size_t>(end_ - next_)));
+      char* word_end = space != nullptr ? space : end_;
+      *word_end = '\0';
+      words_[cut_++] = std::string_view(next_, static_cast<std::size_t>(word_end - next_));
+      next_ = space != nullptr ? space + 1 : nullptr;
+    }
+    return words_[n - 1];
+  }
   // The C string of word `n`: the view ends at its terminator.
-  const char* c_str(int n) const { return words_[n - 1].data(); }
+  const char* c_str(int n) const { return (*this)[n].data(); }
   // Word `n` read with the C library's atol (no leading digits: 0).
   long number(int n) const { return std::atol(c_str(n)); }
-  bool command_is(std::string_view keyword) const { return compare(words_[0], keyword); }
+  bool command_is(std::string_view keyword) const { return compare((*this)[1], keyword); }
 
  private:
-  // Cuts [text, end) at its first LINE_WORDS - 1 spaces. Spaces are found
-  // eight bytes at a time: a scan that stops at each byte mispredicts at
-  // every word end, and this runs for every line of the file.
-  void cut_words(char* text, char* end) {
-    constexpr uint64_t ones = 0x0101010101010101u;
-    constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
-    int count = 0;
-    char* word = text;
-    auto cut = [&](char* space) {
-      words_[count++] = std::string_view(word, static_cast<std::size_t>(space - word));
-      *space = '\0';
-      word = space + 1;
-    };
-    char* chunk = text;
-    for (; count < LINE_WORDS - 1 && end - chunk >= 8; chunk += 8) {
-      uint64_t bytes;
-      std::memcpy(&bytes, chunk, 8);
-      uint64_t zeroed = bytes ^ (ones * ' ');
-      // High bit of each byte that was a space (exact, no false hits).
-      uint64_t spaces = ~(((zeroed & low7) + low7) | zeroed | low7);
-      for (; spaces != 0 && count < LINE_WORDS - 1; spaces &= spaces - 1)
-        cut(chunk + std::countr_zero(spaces) / 8);
-    }
-    for (; count < LINE_WORDS - 1 && chunk < end; chunk++)
-      if (*chunk == ' ') cut(chunk);
-    // The last word runs to the next space or the end.
-    char* last = word;
-    while (last < end && *last != ' ') last++;
-    words_[count] = std::string_view(word, static_cast<std::size_t>(last - word));
-    *last = '\0';
-  }
-
   std::array<char, LINE_BUFFER + 1> local_;
   std::string heap_;
-  std::array<std::string_view, LINE_WORDS> words_{"", "", "", "", "", "", "", "", "", ""};
+  char* end_;
+  // Where the next word starts; null once the last word is cut.
+  mutable char* next_;
+  mutable int cut_ = 0;
+  mutable std::array<std::string_view, LINE_WORDS> words_{"", "", "", "", "", "", "", "", "", ""};
 };
 
 // What a LOAD_SEQUENCE line asks for: word 4 picks the flags, and only a delay
@@ -262,7 +241,19 @@ static int sequence_number(const definition_line& w, std::string_view line) {
 void pre_figure_out(const char* line, bool playmidi) {
   std::string_view text = line != nullptr ? line : "";
   definition_line w(text);
-  if (w.command_is("playmidi"sv)) {
+  // Sequence lines first: they make up most of a file.
+  if (w.command_is("LOAD_SEQUENCE"sv)) {
+    if (int seq_no = sequence_number(w, text); seq_no != 0) declare_sequence(seq_no, line);
+  } else if (w.command_is("LOAD_SEQUENCE_NOW"sv)) {
+    int seq_no = sequence_number(w, text);
+    if (seq_no == 0) return;
+    sequence_line s = read_sequence_line(w, seq_no);
+    declare_sequence(s.seq_no, line);
+    load_sequence(s);
+  } else if (idata d = read_correction(w); d.type != IDATA_EMPTY) {
+    if (!correction_line_fits(w, d.type)) return warn_ignored(text);
+    make_idata(d.type, d.seq, d.frame, d.xoffset, d.yoffset, d.hardbox);
+  } else if (w.command_is("playmidi"sv)) {
     if (playmidi) PlayMidi(w.c_str(2));
   } else if (w.command_is("pluxlua_enable"sv) || w.command_is("pluxlua_enabled"sv)) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🌖 Switching on PluxLua from Plux.ini");
@@ -270,17 +261,6 @@ void pre_figure_out(const char* line, bool playmidi) {
   } else if (w.command_is("pluxc_off"sv)) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "PluxC switched off in plux.ini");
     pluxc_enabled = 0;
-  } else if (w.command_is("LOAD_SEQUENCE_NOW"sv)) {
-    int seq_no = sequence_number(w, text);
-    if (seq_no == 0) return;
-    sequence_line s = read_sequence_line(w, seq_no);
-    declare_sequence(s.seq_no, line);
-    load_sequence(s);
-  } else if (w.command_is("LOAD_SEQUENCE"sv)) {
-    if (int seq_no = sequence_number(w, text); seq_no != 0) declare_sequence(seq_no, line);
-  } else if (idata d = read_correction(w); d.type != IDATA_EMPTY) {
-    if (!correction_line_fits(w, d.type)) return warn_ignored(text);
-    make_idata(d.type, d.seq, d.frame, d.xoffset, d.yoffset, d.hardbox);
   }
 }
 
