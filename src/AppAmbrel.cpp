@@ -30,6 +30,21 @@ static bool frame_wait = true;
 
 void app_set_frame_wait(bool on) { frame_wait = on; }
 
+// The fixed-step clock starts from a constant, so two runs see the same times.
+static constexpr Uint32 FIXED_CLOCK_START = 1000;
+static Uint32 fixed_step = 0;
+static Uint32 fixed_now = FIXED_CLOCK_START;
+static bool present_frames = true;
+
+static Uint32 fixed_ticks() { return fixed_now; }
+
+void app_set_fixed_step(Uint32 step_ms, bool present) {
+  fixed_step = step_ms;
+  fixed_now = FIXED_CLOCK_START;
+  present_frames = step_ms == 0 || present;
+  game_set_tick_source(step_ms > 0 ? fixed_ticks : nullptr);
+}
+
 AppAmbrel::AppAmbrel() {
   description = gettext("Starts the Plux Tamberly game or one of its Questlets.");
   pluxini_playmidi = true;
@@ -205,9 +220,12 @@ void AppAmbrel::input(SDL_Event* ev) {
 }
 
 void AppAmbrel::logic() {
-  if (frame_wait) SDL_framerateDelay(&framerate_manager);
+  if (fixed_step > 0)
+    fixed_now += fixed_step;
+  else if (frame_wait)
+    SDL_framerateDelay(&framerate_manager);
   if (!debug_paused) updateFrame();
-  if (!abort_this_flip && g_display != nullptr) {
+  if (present_frames && !abort_this_flip && g_display != nullptr) {
     g_display->clear();
     g_display->flipStretch(IOGFX_backbuffer);
   }

@@ -22,3 +22,8 @@ class AppAmbrel : public App {
 
 // Test and tool hook: with the wait off, logic() runs frames back to back.
 void app_set_frame_wait(bool on);
+// Test and tool hook for repeatable runs: with `step_ms` above 0 the game
+// clock's tick source is a counter that each logic() advances by `step_ms`
+// (no frame-rate wait), and frames are shown only when `present` is true.
+// A step of 0 gives the real clock back.
+void app_set_fixed_step(Uint32 step_ms, bool present);

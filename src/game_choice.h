@@ -7,3 +7,6 @@ struct game_choice_struct {
 };
 
 extern game_choice_struct game_choice;
+
+// One frame of input and paging of the open menu.
+void game_choice_logic();
