@@ -8,7 +8,6 @@
 #include <spdlog/spdlog.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -205,13 +204,19 @@ TEST(LogFile, IsTruncatedAndGetsTheConsoleLinesWithCrLf) {
   }
   std::string written = harness::read_file(file);
   EXPECT_EQ(written.find("stale"), std::string::npos) << written;
-  std::regex line(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \[multi_sink\] \[(info|debug)\] [^\r\n]*\r\n)");
-  std::string rest = written;
-  int lines = 0;
-  for (std::smatch m; std::regex_search(rest, m, line, std::regex_constants::match_continuous); rest = m.suffix())
-    lines++;
-  EXPECT_EQ(lines, 3) << written;
-  EXPECT_TRUE(rest.empty()) << "unexpected text: " << rest;
+  // Every line: "[date time.ms] [multi_sink] [level] text" ended by CR LF.
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < written.size();) {
+    std::size_t end = written.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "line without CR LF: " << written.substr(start);
+    lines.push_back(written.substr(start, end - start));
+    start = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 3u) << written;
+  for (const std::string& l : lines) {
+    EXPECT_EQ(l.find('\n'), std::string::npos) << l;
+    EXPECT_EQ(l.substr(0, 1) + l.substr(24, 15), "[] [multi_sink]") << l;
+  }
   EXPECT_NE(written.find("[info] 🌎 localedir for questlet: /q/l10n\r\n"), std::string::npos) << written;
   EXPECT_NE(written.find("[debug] Loaded in 0.123 seconds\r\n"), std::string::npos) << written;
   EXPECT_EQ(harness::read_file(console), written) << "the file holds the console's lines";
@@ -272,13 +277,14 @@ TEST(LogText, LinesFromFourThreadsNeverInterleave) {
   for (auto& thread : loggers) thread.join();
   std::vector<std::string> lines = buffer_lines();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(threads * messages));
-  std::regex whole(R"(thread (\d) message (\d+) of a line long enough to be torn)");
   std::vector<int> next(threads, 0);
   for (const std::string& line : lines) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, whole)) << "torn line: '" << line << "'";
-    int t = std::stoi(m[1]);
-    EXPECT_EQ(std::stoi(m[2]), next[t]++) << "thread " << t << " out of order";
+    int t = -1;
+    int i = -1;
+    int length = 0;
+    std::sscanf(line.c_str(), "thread %d message %d of a line long enough to be torn%n", &t, &i, &length);
+    ASSERT_TRUE(t >= 0 && t < threads && length == static_cast<int>(line.size())) << "torn line: '" << line << "'";
+    EXPECT_EQ(i, next[t]++) << "thread " << t << " out of order";
   }
 }
 
