@@ -173,23 +173,34 @@ INSTANTIATE_TEST_SUITE_P(
         ArgCase{.name = "RefdirWithOneDashStillShowsTheLauncher", .args = {"-refdir", "ROOT"}, .launcher = true},
         ArgCase{.name = "ShortRefdirWithSeparateArgument", .args = {"-r", "ROOT"}, .launcher = true},
         ArgCase{.name = "RefdirPrefix", .args = {"--ref", "ROOT"}, .launcher = true},
-        ArgCase{.name = "ConfigAsTheUsageTextSpellsIt", .args = {"-w", "-r", "ROOT", "--config", "CONF"},
-                .windowed = true, .window_w = 800},
-        ArgCase{.name = "ConfigPrefix", .args = {"-w", "-r", "ROOT", "--confi", "CONF"}, .windowed = true,
+        ArgCase{.name = "ConfigAsTheUsageTextSpellsIt",
+                .args = {"-w", "-r", "ROOT", "--config", "CONF"},
+                .windowed = true,
                 .window_w = 800},
-        ArgCase{.name = "ConfExactly", .args = {"-w", "-r", "ROOT", "-conf", "CONF"}, .windowed = true,
-                .window_w = 800},
+        ArgCase{
+            .name = "ConfigPrefix", .args = {"-w", "-r", "ROOT", "--confi", "CONF"}, .windowed = true, .window_w = 800},
+        ArgCase{
+            .name = "ConfExactly", .args = {"-w", "-r", "ROOT", "-conf", "CONF"}, .windowed = true, .window_w = 800},
         ArgCase{.name = "ShortConf", .args = {"-w", "-r", "ROOT", "-c", "CONF"}, .windowed = true, .window_w = 800},
         ArgCase{.name = "Version107", .args = {"-v1.07", "-r", "ROOT"}, .launcher = true, .opt_version = 107},
         ArgCase{.name = "ShortVersion107", .args = {"-7", "-r", "ROOT"}, .launcher = true, .opt_version = 107},
         ArgCase{.name = "ShortOpenGl", .args = {"-S", "-r", "ROOT"}, .pluxgl = false},
         ArgCase{.name = "LongOpenGl", .args = {"--software-rendering", "-r", "ROOT"}, .pluxgl = false},
         ArgCase{.name = "NoMovie", .args = {"--nomovie", "-r", "ROOT"}, .launcher = true, .out = nomovie_note},
-        ArgCase{.name = "ShortFlags", .args = {"-w", "-t", "-s", "-j", "-i", "-r", "ROOT"}, .windowed = true,
-                .truecolor = 1, .sound_on = 0, .joystick = 0, .no_write_ini = 1},
-        ArgCase{.name = "LongFlagsWithOneDash", .args = {"-window", "-truecolor", "-nosound", "-nojoy", "-noini",
-                                                         "-r", "ROOT"},
-                .windowed = true, .truecolor = 1, .sound_on = 0, .joystick = 0, .no_write_ini = 1},
+        ArgCase{.name = "ShortFlags",
+                .args = {"-w", "-t", "-s", "-j", "-i", "-r", "ROOT"},
+                .windowed = true,
+                .truecolor = 1,
+                .sound_on = 0,
+                .joystick = 0,
+                .no_write_ini = 1},
+        ArgCase{.name = "LongFlagsWithOneDash",
+                .args = {"-window", "-truecolor", "-nosound", "-nojoy", "-noini", "-r", "ROOT"},
+                .windowed = true,
+                .truecolor = 1,
+                .sound_on = 0,
+                .joystick = 0,
+                .no_write_ini = 1},
         ArgCase{.name = "Game", .args = {"-g", "island", "-r", "ROOT"}, .questlet = "island"},
         ArgCase{.name = "GamePrefix", .args = {"--ga", "island", "-r", "ROOT"}, .questlet = "island"}),
     [](const testing::TestParamInfo<ArgCase>& info) { return std::string(info.param.name); });
@@ -312,9 +323,9 @@ TEST(Launcher, OnlyDisplayGameAndDebugOptionsSuppressIt) {
     bool shown;
   };
   const Case cases[] = {
-      {{"-t"}, false},       {{"-w"}, false},        {{"-S"}, false},         {{"-s"}, false},
-      {{"-j"}, false},       {{"-g", "plux"}, false}, {{"-d"}, false},        {{"-c", "CONF"}, true},
-      {{"-7"}, true},        {{"-i"}, true},         {{"--nomovie"}, true},  {{}, true},
+      {{"-t"}, false}, {{"-w"}, false},         {{"-S"}, false},       {{"-s"}, false},
+      {{"-j"}, false}, {{"-g", "plux"}, false}, {{"-d"}, false},       {{"-c", "CONF"}, true},
+      {{"-7"}, true},  {{"-i"}, true},          {{"--nomovie"}, true}, {{}, true},
   };
   for (const Case& c : cases) {
     MessageBoxAnswers boxes;
@@ -375,8 +386,7 @@ TEST(ConfigFile, ValuesDefaultsAndDamagedEntries) {
       {"height negative", "[display]\nwindow_h=-5\n", Config{}, true},
       {"font size zero", "[fonts]\ndebug_pt_size=0\n", Config{}, true},
       {"sample rate overflowing", "[audio]\nsamplerate=99999999999999999999\n", Config{}, true},
-      {"midi player passes", "[audio]\nmidiplayer=3\nsamplerate=22050\n",
-       with([](Config& c) {
+      {"midi player passes", "[audio]\nmidiplayer=3\nsamplerate=22050\n", with([](Config& c) {
          c.midiplayer = 3;
          c.audio_samplerate = 22050;
        }),
@@ -385,8 +395,9 @@ TEST(ConfigFile, ValuesDefaultsAndDamagedEntries) {
       {"300-byte font name", "[fonts]\ndisplay=" + long_name + "\n", Config{}, true},
       {"199-byte font name", "[fonts]\ndisplay=" + longest_name + "\n",
        with([&](Config& c) { c.dispfon = longest_name; }), false},
-      {"every key", "[fonts]\ndebugttf=a.ttf\ndisplay=b.ttf\ndebug_pt_size=20\n[display]\nwindow_w=1280\n"
-                    "window_h=960\n[audio]\nsamplerate=48000\nmidiplayer=2\n",
+      {"every key",
+       "[fonts]\ndebugttf=a.ttf\ndisplay=b.ttf\ndebug_pt_size=20\n[display]\nwindow_w=1280\n"
+       "window_h=960\n[audio]\nsamplerate=48000\nmidiplayer=2\n",
        Config{"a.ttf", "b.ttf", 1280, 960, 20, 48000, 2}, false},
       {"garbage", std::string(garbage, sizeof garbage - 1), Config{}, false},
   };
@@ -444,8 +455,8 @@ TEST(ConfigFile, TheShippedFileHoldsEveryKeyWithItsDefault) {
   World world;
   fs::path shipped = fs::path(QUODDLE_SOURCE_DIR) / "share/quodl.ini";
   std::string text = harness::read_file(shipped);
-  for (const char* key : {"debugttf=", "display=", "window_w=", "window_h=", "debug_pt_size=", "samplerate=",
-                          "midiplayer="})
+  for (const char* key :
+       {"debugttf=", "display=", "window_w=", "window_h=", "debug_pt_size=", "samplerate=", "midiplayer="})
     EXPECT_NE(text.find(key), std::string::npos) << key;
   MessageBoxAnswers boxes;
   CmdlineApp app;

@@ -1,8 +1,8 @@
 // The log hook: what reaches SDL's saved output function, the kept last
 // message, the debug log text and its cap, the verbosity levels, the debug log
 // file and the console logger, and messages logged from several threads.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <spdlog/spdlog.h>

@@ -51,14 +51,14 @@ fs::path user_file() { return harness::sandbox_home() / ".config/plux/settings.p
 // of shader_b's first three equal to the default's, so a mix would show.
 debugsettings pattern_record() {
   debugsettings s;
-  for (settings_flag* flag : {&s.drawhard, &s.dswitch, &s.logwindow, &s.debug_meminfo, &s.debug_pinksquares,
-                              &s.debug_drawsprites, &s.debug_drawgame, &s.debug_gamewindow, &s.debug_paused,
-                              &s.debug_conpause, &s.debug_scripboot, &s.debug_interp, &s.debug_infhp,
-                              &s.debug_magcharge, &s.debug_invspri, &s.debug_noclip, &s.debug_vision,
-                              &s.debug_screenlock, &s.debug_badpic, &s.debug_conwrite, &s.debug_assratio,
-                              &s.debug_walkoff, &s.screentrans, &s.debug_audiopos, &s.debug_speechsynth,
-                              &s.debug_returnint, &s.debug_coltext, &s.debug_warpfade, &s.debug_goodshadows,
-                              &s.devmode, &s.shader_colour, &s.shader_colcycle})
+  for (settings_flag* flag :
+       {&s.drawhard,          &s.dswitch,        &s.logwindow,        &s.debug_meminfo,     &s.debug_pinksquares,
+        &s.debug_drawsprites, &s.debug_drawgame, &s.debug_gamewindow, &s.debug_paused,      &s.debug_conpause,
+        &s.debug_scripboot,   &s.debug_interp,   &s.debug_infhp,      &s.debug_magcharge,   &s.debug_invspri,
+        &s.debug_noclip,      &s.debug_vision,   &s.debug_screenlock, &s.debug_badpic,      &s.debug_conwrite,
+        &s.debug_assratio,    &s.debug_walkoff,  &s.screentrans,      &s.debug_audiopos,    &s.debug_speechsynth,
+        &s.debug_returnint,   &s.debug_coltext,  &s.debug_warpfade,   &s.debug_goodshadows, &s.devmode,
+        &s.shader_colour,     &s.shader_colcycle})
     *flag = true;
   s.altfade = false;
   s.audiodelay = false;
@@ -125,7 +125,7 @@ TEST(SettingsFile, ShortAndLongFilesKeepWholeFieldsAndSaveSixtySevenBytes) {
   const Bytes pattern = debug_settings_image(pattern_record());
   const Bytes defaults = default_file();
   struct Case {
-    int length;  // -1: no file
+    int length;            // -1: no file
     std::size_t complete;  // bytes of the fields read completely
     bool message;
   };
@@ -194,9 +194,8 @@ TEST(SettingsFile, DamagedNumbersFallBackToTheirDefaultsWithAWarning) {
     Bytes bytes;
   };
   const Case cases[] = {
-      {"sfxvol", 43, float_bytes(nan)},     {"speevol", 47, float_bytes(inf)},
-      {"shader_r", 55, float_bytes(-inf)},  {"shader_g", 59, float_bytes(nan)},
-      {"shader_b", 63, float_bytes(inf)},   {"musvol", 39, from_hex("c8000000")},
+      {"sfxvol", 43, float_bytes(nan)},     {"speevol", 47, float_bytes(inf)},  {"shader_r", 55, float_bytes(-inf)},
+      {"shader_g", 59, float_bytes(nan)},   {"shader_b", 63, float_bytes(inf)}, {"musvol", 39, from_hex("c8000000")},
       {"musvol", 39, from_hex("ffffffff")},
   };
   for (const Case& c : cases) {
