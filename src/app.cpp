@@ -345,9 +345,7 @@ static void read_config(const std::optional<std::string>& conf) {
   midiplayer = midi == nullptr ? DEFAULT_MIDIPLAYER : parse_int(midi).value_or(0);
 }
 
-static const char* optional_c_str(const std::optional<std::string>& text) {
-  return text ? text->c_str() : nullptr;
-}
+static const char* optional_c_str(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
 
 bool App::check_arg(int argc, char** argv) {
   joystick = 1;
