@@ -16,6 +16,8 @@
 #include <mutex>
 #include <numbers>
 
+#include "sfx.h"
+
 static constexpr int MAX_VOICES = 1024;
 static constexpr int MAX_GROUPS = 4096;
 static constexpr uint32_t GROUP_BIT = 1u << 30;
@@ -722,10 +724,9 @@ static void limit_audible() {
     if (a.first != b.first) return a.first > b.first;
     return a.second->serial > b.second->serial;
   });
-  static constexpr std::size_t AUDIBLE = 64;
   for (std::size_t i = 0; i < running.size(); i++) {
     Voice& v = *running[i].second;
-    if (i < AUDIBLE) {
+    if (i < std::size_t(SFX_AUDIBLE_VOICES)) {
       set_muted(v, false);
     } else if (v.keep) {
       set_muted(v, true);
