@@ -162,7 +162,9 @@ int main(int argc, char** argv) {
   world();
   return bench_ratio::run(argc, argv,
                           {{"BM_LoopStatements", "BM_LoopLineReads", 6},
-                           {"BM_LoopStatements", "BM_LoopLua", 1000},
+                           // For information: Lua compiles its loop, so no
+                          // bound is asked of this ratio beyond a sane one.
+                          {"BM_LoopStatements", "BM_LoopLua", 1000},
                            {"BM_DecodePacked", "BM_ReadTextLines", 2},
                            {"BM_Replace108", "BM_PresenceTest", 3}});
 }

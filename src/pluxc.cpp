@@ -12,12 +12,12 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "debug.h"
 #include "game_state.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
@@ -53,14 +53,6 @@ static int activations = 0;
 static constexpr int refinfo::*ARG_FIELDS[9] = {&refinfo::arg1, &refinfo::arg2, &refinfo::arg3,
                                                 &refinfo::arg4, &refinfo::arg5, &refinfo::arg6,
                                                 &refinfo::arg7, &refinfo::arg8, &refinfo::arg9};
-
-static void log_at(SDL_LogPriority priority, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
-static void log_at(SDL_LogPriority priority, const char* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  SDL_LogMessageV(SDL_LOG_CATEGORY_APPLICATION, priority, fmt, args);
-  va_end(args);
-}
 
 [[noreturn]] static void internal_error(const char* fmt, const char* name, int value = 0) {
   SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, fmt, name, value);
@@ -267,14 +259,14 @@ static int pluxc_load_script(const std::string& path, int script) {
   }
   std::string upper = opened;
   strtoupper(upper);
-  log_at(SDL_LOG_PRIORITY_DEBUG, "🔎 Located %s", upper.c_str());
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🔎 Located %s", upper.c_str());
   std::optional<std::string> text;
   // Compression is decided by the name, never by the content.
   if (!opened.empty() && (opened.back() == 'd' || opened.back() == 'D')) {
-    log_at(SDL_LOG_PRIORITY_DEBUG, "🗜️ Decompressing...");
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🗜️ Decompressing...");
     text = byte_pair_decompress_stream(f);
   } else {
-    log_at(SDL_LOG_PRIORITY_DEBUG, "📖 Reading from disk...");
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "📖 Reading from disk...");
     if (std::optional<std::vector<uint8_t>> bytes = read_all(f)) text.emplace(bytes->begin(), bytes->end());
   }
   std::fclose(f);
@@ -388,7 +380,7 @@ int var_figure(std::string_view text, int script) {
   }
   int left = expanded_value(get_word(text, 1), script);
   int right = expanded_value(without_chars(get_word(text, 3), ")"), script);
-  log_at(SDL_LOG_PRIORITY_DEBUG, "🧮 Compared %d to %d", left, right);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧮 Compared %d to %d", left, right);
   if (op == "==") return left == right;
   if (op == ">") return left > right;
   if (op == ">=") return left >= right;
@@ -602,6 +594,8 @@ static pluxc_parser_state call_builtin(int script, const binding& b, const std::
     default:
       break;
   }
+  if (dbg.debug_returnint)
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🔢 Value of returnint after '%s': %d", name.c_str(), returnint);
   cur_funcname.clear();
   if (yield != 0 && yield != 1)
     internal_error("Internal error: PluxC function %s requested invalid state %d", name.c_str(), yield);
@@ -653,7 +647,8 @@ int locate_goto(std::string_view label, int script) {
     strip_leading_spaces(*line);
     std::string word = without_chars(get_word(*line, 1), "\n");
     if (!compare(word, target)) continue;
-    log_at(SDL_LOG_PRIORITY_DEBUG, "↩️ Found goto : Line is %s, word is %s.", line->c_str(), word.c_str());
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↩️ Found goto : Line is %s, word is %s.", line->c_str(),
+                 word.c_str());
     r->skipnext = 0;
     r->onlevel = 0;
     r->level = 0;
@@ -811,7 +806,7 @@ static void condition_form(int script, std::string& line, unsigned generation) {
   const std::size_t next = close == std::string::npos ? std::string::npos : line.find_first_not_of(' ', close + 1);
   if (next != std::string::npos && line[next] == ')') {
     if (!run_inner()) return;
-    log_at(SDL_LOG_PRIORITY_DEBUG, "🔢 Returned %d for the returnint", returnint);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🔢 Returned %d for the returnint", returnint);
     line.erase(0, next + 1);
     return;
   }
@@ -895,10 +890,10 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     process_line(script, condition, 0);
     if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
     if (returnint != 0) {
-      log_at(SDL_LOG_PRIORITY_DEBUG, "▶️ If returned true");
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "▶️ If returned true");
     } else {
       r->skipnext = 1;
-      log_at(SDL_LOG_PRIORITY_DEBUG, "⏩ If returned false, skipping next thing");
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "⏩ If returned false, skipping next thing");
     }
     line = std::move(condition);
     return PXCPS_DOELSE_ONCE;
@@ -921,11 +916,11 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     return PXCPS_CONTINUE;
   }
   if (compare(w1, "return;")) {
-    log_at(SDL_LOG_PRIORITY_DEBUG, "↪️ Found return; statement");
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↪️ Found return; statement");
     return do_return(script, generation);
   }
   if (dversion >= 108 && compare(w1, "return")) {
-    log_at(SDL_LOG_PRIORITY_DEBUG, "↪️ Found return; statement");
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↪️ Found return; statement");
     std::string value = line.substr(w1.size());
     strip_leading_spaces(value);
     process_line(script, value, 0);
@@ -984,7 +979,11 @@ static void run_lines(int script, unsigned generation) {
     strip_leading_spaces(line);
     while (line != "\n") {
       pluxc_parser_state state = process_line(script, line, doelse);
-      if (!scripting_slot_is(script, generation) || state == PXCPS_YIELD) return;
+      if (!scripting_slot_is(script, generation)) return;
+      if (state == PXCPS_YIELD) {
+        if (dbg.debug_scripboot) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "👢 giving script the boot");
+        return;
+      }
       if (state == PXCPS_GOTO_NEXTLINE) {
         doelse = 0;
         break;
@@ -1005,8 +1004,8 @@ void pluxc_run_script(int script) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ Tried to run a script that doesn't exist in memory.  Nice work.");
     return;
   }
-  log_at(SDL_LOG_PRIORITY_DEBUG, "➡️ Script %s is entered at %d:%d (offset %ld).", script_name(script), r->cur_line,
-         r->cur_col, static_cast<long>(r->current));
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "➡️ Script %s is entered at %d:%d (offset %ld).", script_name(script),
+               r->cur_line, r->cur_col, static_cast<long>(r->current));
   if (!activation_allowed(script)) return;
   activations++;
   const int saved_nesting = statement_nesting;

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cctype>
-#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -42,14 +41,6 @@ static void (*lua_quit)() = nullptr;
 static uint32_t sdl_clock() { return SDL_GetTicks(); }
 static uint32_t (*game_clock)() = sdl_clock;
 
-static void log_debug(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-static void log_debug(const char* fmt, ...) {
-  va_list args;
-  va_start(args, fmt);
-  SDL_LogMessageV(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_DEBUG, fmt, args);
-  va_end(args);
-}
-
 static bool valid_slot(int script) { return script >= 1 && script < MAX_SCRIPTS; }
 
 // The live sprite `sprite`, or null for any number that is not a sprite slot.
@@ -68,7 +59,7 @@ const script_engine* scripting_engine(int index) {
 }
 
 void scripting_init() {
-  log_debug("[Scripting] scripting_init()");
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_init()");
   script_engines = {};
   lua_started = false;
   int next = 0;
@@ -90,7 +81,7 @@ void scripting_init() {
 }
 
 void scripting_quit() {
-  log_debug("[Scripting] scripting_quit()");
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_quit()");
   if (pluxc_enabled) pluxc_quit();
   if (lua_started && lua_quit != nullptr) lua_quit();
   lua_started = false;
@@ -108,7 +99,7 @@ std::string scripting_find_script_for_engine(const script_engine& engine, std::s
       relative += extension;
       std::string path = resolve(relative);
       if (path.empty()) continue;  // refused by the path confinement
-      log_debug("[Scripting] Checking %s", path.c_str());
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] Checking %s", path.c_str());
       if (exist(path.c_str())) return path;
     }
   }
@@ -122,18 +113,19 @@ static void log_no_candidate(const std::string& name) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "No script engines enabled!");
     return;
   }
-  log_debug("Available script engines:");
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Available script engines:");
   for (const script_engine& engine : script_engines) {
     if (!engine.active) break;
     std::string list;
     for (const std::string& extension : engine.extensions) list += (list.empty() ? "." : ", .") + extension;
-    log_debug("\t- %s, supported extensions: %s", engine.name.c_str(), list.c_str());
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "\t- %s, supported extensions: %s", engine.name.c_str(), list.c_str());
   }
 }
 
 int scripting_load_script(std::string_view filename, int sprite, int set_sprite) {
   std::string name(filename);
-  log_debug("[Scripting] scripting_load_script(%s, %d, %d)", name.c_str(), sprite, set_sprite);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_load_script(%s, %d, %d)", name.c_str(), sprite,
+               set_sprite);
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] LOADING %s", name.c_str());
 
   script_engine* engine = nullptr;
@@ -157,7 +149,8 @@ int scripting_load_script(std::string_view filename, int sprite, int set_sprite)
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Couldn't find unused buffer for script.");
     return 0;
   }
-  log_debug("Found script %s, using engine %s, script slot %d", path.c_str(), engine->name.c_str(), slot);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Found script %s, using engine %s, script slot %d", path.c_str(),
+               engine->name.c_str(), slot);
   sinfo[slot] = std::make_unique<scriptinfo>();
 
   void* data = nullptr;
@@ -172,12 +165,12 @@ int scripting_load_script(std::string_view filename, int sprite, int set_sprite)
   info.name = name;
   strtolower(info.name);
   info.sprite = sprite;
-  info.generation = ++last_generation;
+  const unsigned generation = info.generation = ++last_generation;
 
   if (!engine->load_script(path, slot)) {
     // A failed load is undone whole; the engine's kill_script is not called.
-    if (sinfo[slot] && sinfo[slot]->generation == info.generation) {
-      if (info.data != nullptr) engine->free_data(info.data);
+    if (scripting_slot_is(slot, generation)) {
+      if (sinfo[slot]->data != nullptr) engine->free_data(sinfo[slot]->data);
       sinfo[slot].reset();
     }
     return 0;
@@ -196,19 +189,19 @@ bool scripting_slot_is(int script, unsigned generation) {
 }
 
 int scripting_proc_exists(int script, const char* proc) {
-  log_debug("[Scripting] scripting_proc_exists(%d, %s)", script, proc);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_proc_exists(%d, %s)", script, proc);
   scriptinfo* info = scripting_slot(script);
   return info ? info->engine->script_proc_exists(script, proc) : 0;
 }
 
 int scripting_run_proc(int script, const char* proc) {
-  log_debug("[Scripting] scripting_run_proc(%d, %s)", script, proc);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_run_proc(%d, %s)", script, proc);
   scriptinfo* info = scripting_slot(script);
   return info ? info->engine->run_script_proc(script, proc) : 0;
 }
 
 void scripting_resume_script(int script) {
-  log_debug("[Scripting] scripting_resume_script(%d)", script);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_resume_script(%d)", script);
   if (scriptinfo* info = scripting_slot(script)) info->engine->resume_script(script);
 }
 
@@ -217,18 +210,18 @@ void scripting_resume_script(int script) {
 void scripting_kill_script(int script) {
   scriptinfo* info = scripting_slot(script);
   if (info == nullptr) return;
-  log_debug("[Scripting] scripting_kill_script(%d)", script);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_kill_script(%d)", script);
   scripting_kill_callbacks_owned_by_script(script);
   for (varman& v : play.var)
     if (v.active && v.scope == script) v.active = 0;
-  log_debug("Killed script %s. (num %d)", info->name.c_str(), script);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Killed script %s. (num %d)", info->name.c_str(), script);
   info->engine->kill_script(script);
   if (info->data != nullptr) info->engine->free_data(info->data);
   sinfo[script].reset();
 }
 
 void scripting_kill_scripts_owned_by(int sprite) {
-  log_debug("[Scripting] scripting_kill_scripts_owned_by(%d)", sprite);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_kill_scripts_owned_by(%d)", sprite);
   for (int k = 1; k < MAX_SCRIPTS; k++)
     if (sinfo[k] && sinfo[k]->sprite == sprite) scripting_kill_script(k);
 }
@@ -243,13 +236,14 @@ static bool owner_gone(int sprite) {
 void kill_scripts_with_inactive_sprites() {
   for (int k = 1; k < MAX_SCRIPTS; k++) {
     if (!sinfo[k] || !owner_gone(sinfo[k]->sprite)) continue;
-    log_debug("🥀 Killing script %s, owner sprite %d is dead.", sinfo[k]->name.c_str(), sinfo[k]->sprite);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🥀 Killing script %s, owner sprite %d is dead.",
+                 sinfo[k]->name.c_str(), sinfo[k]->sprite);
     scripting_kill_script(k);
   }
 }
 
 void scripting_kill_all_scripts() {
-  log_debug("[Scripting] scripting_kill_all_scripts()");
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_kill_all_scripts()");
   for (int k = 1; k < MAX_SCRIPTS; k++)
     if (sinfo[k] && sinfo[k]->sprite != SCRIPT_SPRITE_PERSISTENT) scripting_kill_script(k);
   for (call_back& cb : callback)
@@ -257,7 +251,7 @@ void scripting_kill_all_scripts() {
 }
 
 void scripting_kill_all_scripts_for_real() {
-  log_debug("[Scripting] scripting_kill_all_scripts_for_real()");
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_kill_all_scripts_for_real()");
   for (int k = 1; k < MAX_SCRIPTS; k++)
     if (sinfo[k]) scripting_kill_script(k);
   for (int cb = 1; cb < MAX_CALLBACKS; cb++) callback[cb].active = 0;
@@ -315,26 +309,48 @@ static inline int next_active(int from) {
   return MAX_VARS;
 }
 
+namespace {
+// The active entries in table order, for range loops.
+class active_entries {
+ public:
+  struct iterator {
+    int i;
+    int operator*() const { return i; }
+    iterator& operator++() {
+      i = next_active(i + 1);
+      return *this;
+    }
+    bool operator!=(const iterator& other) const { return i != other.i; }
+  };
+  iterator begin() const { return {next_active(1)}; }
+  iterator end() const { return {MAX_VARS}; }
+};
+}  // namespace
+
 int var_exists(std::string_view name, int scope) {
-  for (int i = next_active(1); i < MAX_VARS; i = next_active(i + 1)) {
-    const varman& v = play.var[i];
-    if (v.scope == scope && has_name(v, name)) return i;
-  }
+  for (int i : active_entries())
+    if (play.var[i].scope == scope && has_name(play.var[i], name)) return i;
   return 0;
 }
 
-int search_var_with_this_scope(std::string_view name, int scope) {
-  // 1.07: the first in table order, a global and a local competing by
-  // position. 1.08: a local hides a global of the same name.
+// The visible variable among `entries` (active ones, in table order). 1.07:
+// the first, a global and a local competing by position; 1.08: a local hides
+// a global of the same name.
+template <typename Entries>
+static int visible_among(const Entries& entries, std::string_view name, int scope) {
   const bool local_first = dversion >= 108;
   int global = -1;
-  for (int i = next_active(1); i < MAX_VARS; i = next_active(i + 1)) {
+  for (int i : entries) {
     const varman& v = play.var[i];
     if ((v.scope != scope && v.scope != 0) || !has_name(v, name)) continue;
     if (v.scope == scope || !local_first) return i;
     if (global < 0) global = i;
   }
   return global;
+}
+
+int search_var_with_this_scope(std::string_view name, int scope) {
+  return visible_among(active_entries(), name, scope);
 }
 
 namespace {
@@ -368,42 +384,52 @@ class name_filter {
   std::array<uint64_t, BITS / 64> pairs_{};
 };
 
+// Replacing writes decimal values into the text, so a name can come to occur
+// only where its first byte or pair is one of those characters.
+bool value_character(char c) { return (c >= '0' && c <= '9') || c == '-'; }
+
+// The entries whose names may occur in the text at any time during its
+// replacement, in table order; names equal but for case are all or none in.
 struct replace_walk {
   std::string& line;
   int scope;
-  name_filter filter;
+  std::vector<int> candidates;
+
+  replace_walk(std::string& text, int for_scope) : line(text), scope(for_scope) {
+    const name_filter filter(text);
+    for (int i : active_entries()) {
+      const char* name = play.var[i].name;
+      if (filter.may_contain(name) || value_character(name[0]) || (name[0] != '\0' && value_character(name[1])))
+        candidates.push_back(i);
+    }
+  }
 };
 }  // namespace
 
-static void replace_name(replace_walk& walk, const varman& v) {
-  replace(v.name, std::to_string(v.var), walk.line);
-  walk.filter = name_filter(walk.line);
-}
+static void replace_name(std::string& line, const varman& v) { replace(v.name, std::to_string(v.var), line); }
 
 // 1.08 walk: a name containing an earlier-replaced one is replaced first, so
 // "&goldbag" is never eaten by "&gold" whatever their table order.
-static void var_replace_108(replace_walk& walk, int start, const char* prefix) {
-  for (int i = next_active(start); i < MAX_VARS; i = next_active(i + 1)) {
+static void var_replace_108(replace_walk& walk, std::size_t from, const char* prefix) {
+  for (std::size_t k = from; k < walk.candidates.size(); k++) {
+    const int i = walk.candidates[k];
     const varman& v = play.var[i];
-    if (!walk.filter.may_contain(v.name)) continue;
     if (prefix != nullptr && std::strstr(v.name, prefix) == nullptr) continue;
     if (walk.line.find(v.name) == std::string::npos) continue;
-    if (search_var_with_this_scope(v.name, walk.scope) != i) continue;
-    var_replace_108(walk, i + 1, v.name);
-    replace_name(walk, v);
+    if (visible_among(walk.candidates, v.name, walk.scope) != i) continue;
+    var_replace_108(walk, k + 1, v.name);
+    replace_name(walk.line, v);
   }
 }
 
 void var_replace(std::string& line, int scope) {
-  replace_walk walk{line, scope, name_filter(line)};
+  replace_walk walk(line, scope);
   if (dversion >= 108) {
-    var_replace_108(walk, 1, nullptr);
+    var_replace_108(walk, 0, nullptr);
     return;
   }
-  for (int i = next_active(1); i < MAX_VARS; i = next_active(i + 1)) {
-    const varman& v = play.var[i];
-    if ((v.scope == 0 || v.scope == scope) && walk.filter.may_contain(v.name)) replace_name(walk, v);
-  }
+  for (int i : walk.candidates)
+    if (play.var[i].scope == 0 || play.var[i].scope == scope) replace_name(line, play.var[i]);
 }
 
 void kill_all_vars() { std::memset(play.var, 0, sizeof play.var); }
@@ -480,7 +506,7 @@ int scripting_add_callback(std::string_view name, int min, int max, int script) 
     cb.owner = script;
     cb.active = 1;
     name.substr(0, CALLBACK_NAME_MAX).copy(cb.name, CALLBACK_NAME_MAX);
-    log_debug("Callback added to %d.", k);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Callback added to %d.", k);
     return k;
   }
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Couldn't add callback, all out of space");
@@ -491,14 +517,15 @@ void scripting_process_callbacks() {
   uint32_t now = game_clock();
   for (int k = 1; k < MAX_SCRIPTS; k++) {
     if (!sinfo[k] || !owner_gone(sinfo[k]->sprite)) continue;
-    log_debug("Killing script %s, owner sprite %d is dead.", sinfo[k]->name.c_str(), sinfo[k]->sprite);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Killing script %s, owner sprite %d is dead.", sinfo[k]->name.c_str(),
+                 sinfo[k]->sprite);
     scripting_kill_script(k);
   }
   for (int k = 1; k < MAX_CALLBACKS; k++) {
     call_back& cb = callback[k];
     if (!cb.active) continue;
     if (cb.owner > 0 && scripting_slot(cb.owner) == nullptr) {
-      log_debug("Killed callback %s because script %d is dead.", cb.name, cb.owner);
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Killed callback %s because script %d is dead.", cb.name, cb.owner);
       cb.active = 0;
     } else if (cb.timer == 0) {
       cb.timer = now + static_cast<uint32_t>(cb.min);
@@ -509,10 +536,10 @@ void scripting_process_callbacks() {
       if (cb.name[0] == '\0') {
         cb.active = 0;
         scripting_resume_script(owner);
-        log_debug("Called script %d from callback %d.", owner, k);
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Called script %d from callback %d.", owner, k);
       } else {
         std::string proc = cb.name;
-        log_debug("Called proc %s from callback %d.", proc.c_str(), k);
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Called proc %s from callback %d.", proc.c_str(), k);
         scripting_run_proc(owner, proc.c_str());
       }
     }
@@ -529,18 +556,18 @@ static void kill_wakeups(int script, const char* callback_message, const char* s
   for (int k = 1; k < MAX_CALLBACKS; k++) {
     if (!callback[k].active || callback[k].owner != script) continue;
     callback[k].active = 0;
-    log_debug("%s", callback_message);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", callback_message);
   }
   for (int s = 1; s <= last_sprite_created; s++) {
     sp* text = live_sprite(s);
     if (text == nullptr || !text->active || text->brain != 8 || text->say_stop_callback != script) continue;
     text->say_stop_callback = 0;
-    log_debug("%s", sprite_message);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", sprite_message);
   }
 }
 
 void scripting_kill_callbacks(int script) {
-  log_debug("[Scripting] scripting_kill_callbacks(%d)", script);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_kill_callbacks(%d)", script);
   kill_wakeups(script, "killed a returning callback, ha!", "Killed sprites callback command");
 }
 
@@ -549,10 +576,10 @@ void kill_returning_stuff(int script) {
 }
 
 void scripting_kill_callbacks_owned_by_script(int script) {
-  log_debug("[Scripting] scripting_kill_callbacks_owned_by_script(%d)", script);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_kill_callbacks_owned_by_script(%d)", script);
   for (int k = 1; k < MAX_CALLBACKS; k++) {
     if (callback[k].owner != script) continue;
     callback[k].active = 0;
-    log_debug("Kill_all_callbacks just killed %d for script %d", k, script);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Kill_all_callbacks just killed %d for script %d", k, script);
   }
 }

@@ -2,6 +2,7 @@
 // fixture programs with recording test built-ins.
 #include <climits>
 
+#include "debug.h"
 #include "pluxc_fixture.h"
 
 using namespace pluxc_test;
@@ -506,4 +507,14 @@ TEST(PluxcSafety, CallChainAcrossAllSlotsRuns) {
   world.run("main", "void main()\nsub();\ni(1);\nvoid sub()\nsub();\ni(2);\n");
   EXPECT_EQ(calls().size(), 199u);
   EXPECT_EQ(calls().back(), "i(1)");
+}
+
+TEST(PluxcDebugSettings, ResultAndYieldTraces) {
+  PluxcWorld world;
+  dbg.debug_returnint = true;
+  dbg.debug_scripboot = true;
+  LogCapture log;
+  world.run("main", "void main()\nii(2, 3);\nwait(10);\n");
+  EXPECT_TRUE(log.contains("🔢 Value of returnint after 'ii': 5")) << log.text();
+  EXPECT_TRUE(log.contains("👢 giving script the boot")) << log.text();
 }

@@ -354,6 +354,19 @@ TEST(ScriptingVariables, ReplacementInTexts) {
   }
 }
 
+TEST(ScriptingVariables, ANameFormedByAReplacedValueIsReplacedToo) {
+  for (int version : {107, 108}) {
+    PluxcWorld world(version);
+    scripting_make_int("&y", 1, 0);
+    scripting_make_int("&x1", 7, 0);
+    scripting_make_int("&z", -4, 0);
+    scripting_make_int("-4b", 9, 0);
+    std::string text = "&x&y and &zb";
+    var_replace(text, 3);
+    EXPECT_EQ(text, "7 and 9") << version;
+  }
+}
+
 TEST(ScriptingVariables, LocalReplacesAndHidesGlobalIn108) {
   PluxcWorld world;
   scripting_make_int("&x", 1, 0);
