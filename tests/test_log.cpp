@@ -215,7 +215,7 @@ TEST(LogFile, IsTruncatedAndGetsTheConsoleLinesWithCrLf) {
   ASSERT_EQ(lines.size(), 3u) << written;
   for (const std::string& l : lines) {
     EXPECT_EQ(l.find('\n'), std::string::npos) << l;
-    EXPECT_EQ(l.substr(0, 1) + l.substr(24, 15), "[] [multi_sink]") << l;
+    EXPECT_EQ(l.substr(0, 1) + l.substr(24, 16), "[] [multi_sink] [") << l;
   }
   EXPECT_NE(written.find("[info] 🌎 localedir for questlet: /q/l10n\r\n"), std::string::npos) << written;
   EXPECT_NE(written.find("[debug] Loaded in 0.123 seconds\r\n"), std::string::npos) << written;
