@@ -367,8 +367,9 @@ class name_filter {
   }
   bool may_contain(const char* name) const {
     if (name[0] == '\0') return true;
-    if (name[1] == '\0') return test(bytes_, fold(name[0]));
-    return test(pairs_, pair_hash(fold(name[0]), fold(name[1])));
+    const unsigned first = fold(name[0]);
+    if (!test(bytes_, first)) return false;
+    return name[1] == '\0' || test(pairs_, pair_hash(first, fold(name[1])));
   }
 
  private:
