@@ -188,7 +188,8 @@ TEST(MusicDevice, MusicIsAudibleWithTheDiskDriver) {
   sfx_init();
   ASSERT_EQ(sound_on, 1);
   ASSERT_EQ(PlayMidi("song.mod"), 1);
-  for (int i = 0; i < 100 && sfx_audio_clock() < 1.0; i++) SDL_Delay(10);
+  const double started = sfx_audio_clock();
+  for (int i = 0; i < 200 && sfx_audio_clock() < started + 1.0; i++) SDL_Delay(10);
   bgm_quit();
   sfx_quit();
   const std::string bytes = harness::read_file(raw);

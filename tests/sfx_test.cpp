@@ -607,7 +607,10 @@ TEST(EffectsDevice, DiskDriverCarriesTheEffects) {
       << log.text();
   ASSERT_EQ(CreateBufferFromWaveFile("t.wav", 2), 1);
   ASSERT_NE(playsound(2, 0, 0, 0, 1), 0);
-  for (int i = 0; i < 50 && sfx_audio_clock() < 0.5; i++) {
+  // The disk driver runs far ahead of real time: wait for half a second of
+  // audio rendered after the play.
+  const double started = sfx_audio_clock();
+  for (int i = 0; i < 200 && sfx_audio_clock() < started + 0.5; i++) {
     SDL_Delay(20);
     sfx_tick();
   }
