@@ -144,7 +144,7 @@ TEST_P(SpriteTable, FindSpriteSeesRemovedSlotsUntilReused) {
 
 INSTANTIATE_TEST_SUITE_P(Capacities, SpriteTable, ::testing::Values(300, 3000));
 
-class Sprites : public ::testing::Test {
+class LiveSprites : public ::testing::Test {
  protected:
   void SetUp() override { live_sprites_manager_init(); }
   void TearDown() override {
@@ -164,7 +164,7 @@ class Sprites : public ::testing::Test {
   }
 };
 
-TEST_F(Sprites, AddDefaultsDifferBetweenEngineAndMapPlacement) {
+TEST_F(LiveSprites, AddDefaultsDifferBetweenEngineAndMapPlacement) {
   const int a = add_sprite(10, 20, 3, 40, 2);
   const int d = add_sprite_dumb(11, 21, 4, 41, 3, 75);
   struct Case {
@@ -196,7 +196,7 @@ TEST_F(Sprites, AddDefaultsDifferBetweenEngineAndMapPlacement) {
   EXPECT_TRUE(spr[a].custom->empty());
 }
 
-TEST_F(Sprites, ARemovedSlotComesBackFresh) {
+TEST_F(LiveSprites, ARemovedSlotComesBackFresh) {
   const int h = add_sprite(1, 2, 3, 4, 5);
   (*spr[h].custom)["gold"] = 12;
   spr[h].kill_ttl = 99;
@@ -208,7 +208,7 @@ TEST_F(Sprites, ARemovedSlotComesBackFresh) {
   EXPECT_EQ(spr[h].kill_ttl, 0);
 }
 
-TEST_F(Sprites, KillTimerCountsFromTheFirstProcessedFrame) {
+TEST_F(LiveSprites, KillTimerCountsFromTheFirstProcessedFrame) {
   const int h = add_sprite(0, 0, 0, 0, 0);
   struct Case {
     int ttl;
@@ -236,7 +236,7 @@ TEST_F(Sprites, KillTimerCountsFromTheFirstProcessedFrame) {
   }
 }
 
-TEST_F(Sprites, BloodSplashesPickFromTheVictimsSequences) {
+TEST_F(LiveSprites, BloodSplashesPickFromTheVictimsSequences) {
   const int victim = add_sprite(50, 80, 9, 0, 0);
   struct Case {
     int bloodseq, bloodnum, sprite, low, high, que;
@@ -270,7 +270,7 @@ TEST_F(Sprites, BloodSplashesPickFromTheVictimsSequences) {
   }
 }
 
-TEST_F(Sprites, GetpicReadsTheShownFrame) {
+TEST_F(LiveSprites, GetpicReadsTheShownFrame) {
   define(12, {30, 31, 0});
   const int h = add_sprite(0, 0, 0, 12, 2);
   EXPECT_EQ(getpic(h), 31);
@@ -296,7 +296,7 @@ struct Step {
   bool hit = false;
 };
 
-TEST_F(Sprites, AnimationSteps) {
+TEST_F(LiveSprites, AnimationSteps) {
   define(20, {5, 6, -1});          // a b loop
   define(21, {5, 6, 0}, 50, {2});  // a b end, frame 2 hits
   define(22, {7, 8, 9, 0});        // reverse over three frames
@@ -345,7 +345,7 @@ TEST_F(Sprites, AnimationSteps) {
   }
 }
 
-TEST_F(Sprites, AnEndedAnimationRecordsItsSequence) {
+TEST_F(LiveSprites, AnEndedAnimationRecordsItsSequence) {
   define(21, {5, 6, 0});
   const int h = add_sprite(0, 0, 0, 0, 0);
   spr[h].seq = 21;
@@ -361,7 +361,7 @@ TEST_F(Sprites, AnEndedAnimationRecordsItsSequence) {
   EXPECT_EQ(spr[h].nocontrol, 0);
 }
 
-TEST_F(Sprites, FramesPastTheArraysReadAsEmpty) {
+TEST_F(LiveSprites, FramesPastTheArraysReadAsEmpty) {
   // All 70 frames hold pictures: frame 71 lies past the picture list and 70
   // past the delay list, so the animation ends instead of reading beyond them.
   seq[30] = sequence{};
