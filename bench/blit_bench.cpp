@@ -3,17 +3,14 @@
 // doubling stretch, and a cached spoken text against rendering it anew.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "IOGfxSurfaceSW.h"
-#include "app.h"
+#include "bench_graphics.h"
 #include "bench_ratio.h"
 #include "gfx.h"
 #include "gfx_fonts.h"
-#include "harness.h"
-#include "paths.h"
 
 namespace {
 
@@ -177,21 +174,13 @@ BENCHMARK(BM_SpokenTextCached)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  harness::TempDir root;
-  harness::make_data_root(root.path());
-  SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
-  if (!paths_init("bench", root.str().c_str(), nullptr)) return 1;
-  truecolor = 1;
-  if (gfx_init(true, true, "Tiles/Splash.bmp") < 0) return 1;
+  bench_graphics::Session graphics;
+  if (!graphics.ok()) return 1;
   scene();
-  int result = bench_ratio::run(argc, argv,
+  return bench_ratio::run(argc, argv,
                                 {{"BM_BackgroundBlit", "BM_MemcpyScreen", 2},
                                  {"BM_BackgroundBlit8", "BM_MemcpyScreen8", 2},
                                  {"BM_KeyedSprites", "BM_MemcpySpriteRects", 1.5},
                                  {"BM_KeyedStretch", "BM_MemcpyStretchOutput", 20},
                                  {"BM_SpokenTextCached", "BM_SpokenTextRendered", 0.05}});
-  gfx_quit();
-  paths_quit();
-  return result;
 }

@@ -3,17 +3,14 @@
 // palette, and a whole flipStretch under the dummy driver.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "IOGfxPrimitivesSW.h"
-#include "app.h"
+#include "bench_graphics.h"
 #include "bench_ratio.h"
 #include "gfx.h"
 #include "gfx_palette.h"
-#include "harness.h"
-#include "paths.h"
 
 namespace {
 
@@ -81,21 +78,11 @@ BENCHMARK(BM_FlipStretch)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "dummy", 1);
-  harness::TempDir root;
-  harness::make_data_root(root.path());
-  SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
-  if (!paths_init("bench", root.str().c_str(), nullptr)) return 1;
-  truecolor = 1;
-  window_w = GFX_SCREEN_W;
-  window_h = GFX_SCREEN_H;
-  if (gfx_init(true, true, "Tiles/Splash.bmp") < 0) return 1;
+  bench_graphics::Session graphics;
+  if (!graphics.ok()) return 1;
   frames();
-  int result = bench_ratio::run(argc, argv,
+  return bench_ratio::run(argc, argv,
                                 {{"BM_Fade128", "BM_MemcpyFrame", 2.5},
                                  {"BM_EightBitToPresentation", "BM_MemcpyFrame", 3},
                                  {"BM_FlipStretch", "BM_MemcpyFrame", 5}});
-  gfx_quit();
-  paths_quit();
-  return result;
 }

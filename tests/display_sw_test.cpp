@@ -3,8 +3,11 @@
 // physical palette, fades into the presentation surface, uploads, and the
 // graphics start-up and shutdown.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "IOGfxDisplaySW.h"
@@ -17,17 +20,24 @@ using namespace gfx_test;
 
 namespace {
 
-struct ShotDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Shot = std::unique_ptr<SDL_Surface, ShotDeleter>;
-
-Uint32 xrgb(int r, int g, int b) { return static_cast<Uint32>(r << 16 | g << 8 | b); }
-
 void fill_back(Uint32 value) {
   SDL_Surface* s = image_of(IOGFX_backbuffer);
   for (int y = 0; y < s->h; y++)
     for (int x = 0; x < s->w; x++) reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = value;
+}
+
+// Mesa's EGL driver and software rasteriser keep allocations until exit and
+// are unloaded on video shutdown; pinned, LeakSanitizer can name them (the
+// suppressions list them) instead of reporting unknown modules.
+void pin_mesa_drivers() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libEGL_mesa") != nullptr))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+        return 0;
+      },
+      nullptr);
 }
 
 bool between(int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); }
@@ -89,6 +99,7 @@ class Presented : public ::testing::TestWithParam<const char*> {
     window_h = h;
     truecolor = 1;
     ASSERT_EQ(world_.start(), 0);
+    pin_mesa_drivers();
   }
   Graphics world_;
 };
@@ -96,7 +107,7 @@ class Presented : public ::testing::TestWithParam<const char*> {
 TEST_P(Presented, WideWindowShowsPillarboxBars) {
   start(1280, 720);
   fill_back(xrgb(200, 100, 50));
-  Shot shot(present_and_read(IOGFX_backbuffer));
+  SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
   ASSERT_TRUE(shot) << SDL_GetError();
   ASSERT_EQ(shot->w, 1280);
   for (int y : {0, 360, 719}) {
@@ -112,7 +123,7 @@ TEST_P(Presented, DoubleSizeWindowIsPixelExact) {
   for (int y = 0; y < 480; y++)
     for (int x = 0; x < 640; x++)
       reinterpret_cast<Uint32*>(static_cast<Uint8*>(back->pixels) + y * back->pitch)[x] = xrgb(x & 255, y & 255, (x ^ y) & 255);
-  Shot shot(present_and_read(IOGFX_backbuffer));
+  SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
   ASSERT_TRUE(shot);
   int wrong = 0;
   for (int y = 0; y < 960; y++)
@@ -124,7 +135,7 @@ TEST_P(Presented, DoubleSizeWindowIsPixelExact) {
 TEST_P(Presented, TallWindowShowsLetterboxBars) {
   start(640, 600);
   fill_back(xrgb(10, 20, 30));
-  Shot shot(present_and_read(IOGFX_backbuffer));
+  SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
   ASSERT_TRUE(shot);
   for (int y : {0, 59, 540, 599}) EXPECT_EQ(pixel_at(shot.get(), 320, y), (Rgb{0, 0, 0})) << "row " << y;
   for (int y : {61, 300, 538}) EXPECT_EQ(pixel_at(shot.get(), 320, y), (Rgb{10, 20, 30})) << "row " << y;
@@ -134,7 +145,7 @@ TEST_P(Presented, StretchSettingFillsTheWindow) {
   start(1280, 720);
   dbg.debug_assratio = true;
   fill_back(xrgb(10, 20, 30));
-  Shot shot(present_and_read(IOGFX_backbuffer));
+  SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
   ASSERT_TRUE(shot);
   for (int x : {0, 100, 1279}) EXPECT_EQ(pixel_at(shot.get(), x, 360), (Rgb{10, 20, 30})) << "column " << x;
 }
@@ -147,7 +158,7 @@ TEST_P(Presented, InterpolationSettingSwitchesBetweenFlips) {
       reinterpret_cast<Uint32*>(static_cast<Uint8*>(back->pixels) + y * back->pitch)[x] =
           x < 320 ? xrgb(255, 0, 0) : xrgb(0, 0, 255);
   auto blended_at_edge = [&] {
-    Shot shot(present_and_read(IOGFX_backbuffer));
+    SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
     bool blended = false;
     for (int x = 636; x < 644; x++) {
       Rgb c = pixel_at(shot.get(), x, 480);
@@ -168,7 +179,7 @@ TEST_P(Presented, GameDrawingSwitchOffShowsNoGame) {
   start(640, 480);
   debug_drawgame = false;
   fill_back(xrgb(200, 100, 50));
-  Shot shot(present_and_read(IOGFX_backbuffer));
+  SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
   ASSERT_TRUE(shot);
   EXPECT_EQ(pixel_at(shot.get(), 320, 240), (Rgb{0, 0, 0}));
 }
@@ -191,7 +202,7 @@ TEST_P(Presented, FadeDarkensTheScreenNotTheBackBuffer) {
     g_display->brightness = c.brightness;
     fill_back(c.back);
     for (int round = 0; round < 2; round++) {
-      Shot shot(present_and_read(IOGFX_backbuffer));
+      SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
       EXPECT_EQ(pixel_at(shot.get(), 320, 240), c.shown) << "brightness " << c.brightness << ", presentation " << round;
       EXPECT_EQ(raw_at(image_of(IOGFX_backbuffer), 320, 240), c.back) << "back buffer kept";
     }
@@ -209,7 +220,7 @@ TEST(Resize, SizeChangeLetterboxesAgain) {
   fill_back(xrgb(10, 20, 30));
   SDL_SetWindowSize(g_display->window, 1280, 720);
   g_display->onSizeChange(1280, 720);
-  Shot shot(present_and_read(IOGFX_backbuffer));
+  SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
   ASSERT_TRUE(shot);
   ASSERT_EQ(shot->w, 1280);
   EXPECT_EQ(pixel_at(shot.get(), 100, 360), (Rgb{0, 0, 0}));
@@ -228,7 +239,7 @@ TEST(EightBit, PhysicalPaletteChangesShowAtOnce) {
   SDL_Surface* back = image_of(IOGFX_backbuffer);
   ASSERT_EQ(back->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_INDEX8));
   SDL_FillRect(back, nullptr, 40);
-  Shot shot(present_and_read(IOGFX_backbuffer));
+  SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
   EXPECT_EQ(pixel_at(shot.get(), 320, 240), (Rgb{40, 215, 20}));
 
   SDL_Color phys[256];
@@ -413,11 +424,11 @@ TEST(Screenshot, FileHoldsTheSameFrame) {
   world.write_splash();
   truecolor = 1;
   ASSERT_EQ(world.start(), 0);
-  Shot shown(present_and_read(IOGFX_backbuffer));
+  SDLSurfacePtr shown(present_and_read(IOGFX_backbuffer));
   harness::TempDir out;
   std::string path = (out / "shot.bmp").string();
   ASSERT_TRUE(g_display->screenshot(path.c_str()));
-  Shot read(SDL_LoadBMP(path.c_str()));
+  SDLSurfacePtr read(SDL_LoadBMP(path.c_str()));
   ASSERT_TRUE(read) << SDL_GetError();
   ASSERT_EQ(read->w, shown->w);
   ASSERT_EQ(read->h, shown->h);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "IOGfxSurfaceSW.h"
+#include "ImageLoader.h"
 #include "app.h"
 #include "debug.h"
 #include "gfx.h"
@@ -32,6 +33,8 @@ struct Rgb {
 inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
+
+inline Uint32 xrgb(int r, int g, int b) { return static_cast<Uint32>(r << 16 | g << 8 | b); }
 
 // The palette of the test's "Tiles/Ts01.bmp": entry i = (i, 255 - i, i / 2).
 inline SDL_Color startup_colour(int i) {

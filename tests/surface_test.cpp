@@ -15,13 +15,6 @@ using namespace gfx_test;
 
 namespace {
 
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using Owned = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
-Uint32 xrgb(int r, int g, int b) { return static_cast<Uint32>(r << 16 | g << 8 | b); }
-
 SDL_Color cube(int i) {
   return {static_cast<Uint8>(i / 36 % 6 * 51), static_cast<Uint8>(i / 6 % 6 * 51), static_cast<Uint8>(i % 6 * 51), 255};
 }
@@ -142,7 +135,7 @@ TEST(SurfaceBlit, NoColorKeyDrawsTheKeyAndKeepsKeyAndRle) {
 
 TEST(SurfaceBlit, ScreenshotIsAnExactCopy) {
   IOGfxSurfacePtr s(new IOGfxSurfaceSW(make_indexed(5, 3, 256, cube, [](int x, int y) { return x * 7 + y; })));
-  Owned shot(s->screenshot());
+  SDLSurfacePtr shot(s->screenshot());
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->format->format, image_of(s.get())->format->format);
   for (int y = 0; y < 3; y++)
@@ -277,7 +270,7 @@ TEST(ImageLoaderDecode, NullAndTruncatedFilesGiveNullAndAreClosed) {
     EXPECT_EQ(fcntl(fd, F_GETFD), -1) << name << ": the file was left open";
   }
   FILE* in = std::fopen(full.c_str(), "rb");
-  Owned decoded(ImageLoader::loadToBlitFormat(in));
+  SDLSurfacePtr decoded(ImageLoader::loadToBlitFormat(in));
   ASSERT_TRUE(decoded);
   EXPECT_EQ(decoded->w, 16);
 }
