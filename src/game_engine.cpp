@@ -6,20 +6,28 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include <tweeny/tweeny.h>
+
+#include "IOGfxDisplay.h"
 #include "QuestLet.h"
+#include "app.h"
 #include "bgm.h"
+#include "brain.h"
 #include "debug.h"
 #include "editor_screen.h"
 #include "game_state.h"
 #include "gfx.h"
+#include "gfx_palette.h"
 #include "gfx_sprites.h"
 #include "gfx_tiles.h"
+#include "input.h"
 #include "live_screen.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
@@ -28,6 +36,7 @@
 #include "scripting.h"
 #include "sfx.h"
 #include "str_util.h"
+#include "text.h"
 
 // ---- Screen loading and sprite placement ---------------------------------------
 
@@ -254,6 +263,7 @@ static void run_screen_script() {
 }
 
 void draw_screen_game() {
+  warp_screen_built();
   if (pvision != nullptr) *pvision = 0;
   lsm_kill_all_nonlive_sprites();
   kill_repeat_sounds();
@@ -312,25 +322,538 @@ void draw_wait() {
 
 void game_engine_reset() {
   please_wait_toggle_frame = PLEASE_WAIT_FIRST_FRAME;
-  showb = {};
-  process_downcycle = process_upcycle = process_warp = 0;
+  game_engine_rules_reset();
 }
 
 // ---- Movement legality, crossing, touch, hits, warps and fades --------------
-// Until these rules land: every move is legal, the player never crosses, and
-// nothing is touched, hit, warped, faded or shown.
 
 struct show_bmp showb {};
+Uint32 but_timer = 0;
 int process_downcycle = 0;
 int process_upcycle = 0;
+Uint32 cycle_clock = 0;
+int cycle_script = 0;
+Uint32 truecolor_fade_lasttick = 0;
 int process_warp = 0;
 
-int check_if_move_is_legal(int) { return 0; }
-int did_player_cross_screen() { return 0; }
-void run_through_touch_damage_list(int) {}
-void run_through_tag_list(int, int) {}
-int special_block(int) { return 0; }
-void process_show_bmp() {}
-void up_cycle() {}
-void process_warp_man() {}
-void CyclePalette() {}
+static int process_count = 0;
+// The live sprite the armed warp waits for (slot 0: none to wait for).
+static sprite_ref warp_sprite{};
+// Set while the warp builds its own screen.
+static bool warp_building = false;
+
+// 256 to 0 in 800 ms; the first fade back swaps its easing for good.
+static tweeny::tween<int> make_palcycle() {
+  return tweeny::from(256).to(0).during(800).via(tweeny::easing::backOut);
+}
+static tweeny::tween<int> palcycle = make_palcycle();
+static bool palcycle_circular = false;
+
+static constexpr int PLAYER = 1;
+static constexpr int HARD_LOW = 2;
+static constexpr int TALK_GROW = 10;
+static constexpr int TALK_REACH_SIDE = 50;
+static constexpr int TALK_REACH_VERTICAL = 35;
+static constexpr int TOUCH_GROW = 2;
+static constexpr int TOUCH_SCRIPT_ONLY = -1;
+static constexpr Uint32 TOUCH_IMMUNITY = 400;
+static constexpr int BLOOD_ABOVE = 40;
+static constexpr int DEFAULT_HIT_SOUND = 9;
+static constexpr int DEFAULT_HIT_RATE = 22050;
+static constexpr int WARP_SOUND = 7;
+static constexpr int WARP_SOUND_RATE = 12000;
+static constexpr int WARP_OWN_SOUND_RATE = 22050;
+static constexpr double WARP_GO_BRIGHTNESS = 180.0;
+static constexpr int WARP_GO_FRAMES = 5;
+static constexpr double FULL_BRIGHTNESS = 256.0;
+static constexpr double FADE_MS_PER_FULL = 400.0;
+static constexpr int MAP_DOT_SEQUENCE = 165;
+static constexpr int MAP_DOT_CELL = 20;
+static constexpr int MAP_COLUMNS = 32;
+static constexpr Uint32 PICTURE_CLOSE_KEY_PAUSE = 200;
+static constexpr int PICTURE_CLOSE_STIME = 2000;
+static constexpr SDL_Color PINK{222, 173, 255, 255};
+
+static void draw_pink(const wide_box& b) {
+  if (!debug_mode || !dbg.debug_pinksquares || IOGFX_backbuffer == nullptr) return;
+  SDL_Rect r{brain_saturate(b.left), brain_saturate(b.top), brain_saturate(b.right - b.left),
+             brain_saturate(b.bottom - b.top)};
+  IOGFX_backbuffer->fillRect(&r, PINK.r, PINK.g, PINK.b);
+}
+
+static void set_script_var(int* variable, int value) {
+  if (variable != nullptr) *variable = value;
+}
+
+// ---- Movement check
+
+// Pushing starts against anything but low hardness while facing straight;
+// any other stop ends a push that no longer faces the player's way.
+static void push_rule(int u, int hardness) {
+  const int dir = spr[u].dir;
+  const bool straight = dir == 2 || dir == 4 || dir == 6 || dir == 8;
+  if (push_active && u == PLAYER && hardness != HARD_LOW && !play.push_active && straight) {
+    play.push_active = true;
+    play.push_dir = dir;
+    play.push_timer = thisTickCount;
+    return;
+  }
+  if (lsm_isValidSprite(PLAYER) && play.push_dir != spr[PLAYER].dir) play.push_active = false;
+}
+
+int check_if_move_is_legal(int u) {
+  if (!lsm_isValidSprite(u)) return 0;
+  sp& s = spr[u];
+  if (s.move_nohard == 1 && (dversion >= 108 || s.move_active)) return 0;
+  if (u == PLAYER) {
+    if (in_this_base(s.seq, static_cast<int>(plux_base_push))) return 0;
+    if (s.moveman <= 0) {
+      play.push_active = false;
+      return 0;
+    }
+  } else if (s.moveman < 1) {
+    return 0;
+  }
+  const int steps = std::min(s.moveman, 50);
+  for (int i = 1; i <= steps; i++) {
+    const int hardness = get_hard(s.lpx[i] - playl, s.lpy[i], screenlock);
+    if (hardness == 0) continue;
+    if (debug_noclip || (hardness == HARD_LOW && s.flying)) {
+      // Let through where the brain put it; 1.07 still reports the block.
+      s.moveman = 0;
+      return dversion < 108 ? HARD_LOW : 0;
+    }
+    s.x = s.lpx[i - 1];
+    s.y = s.lpy[i - 1];
+    s.moveman = 0;
+    push_rule(u, hardness);
+    return hardness;
+  }
+  if (u == PLAYER) play.push_active = false;
+  return 0;
+}
+
+// ---- Screen crossing
+
+static void enter_square(int square, int grab_dir) {
+  update_screen_time();
+  grab_trick(grab_dir);
+  set_script_var(pplayer_map, square);
+  game_load_screen(g_questlet.map.loc_at(square));
+  if (!g_questlet.map.indoor_at(square)) play.last_map = square;
+}
+
+int did_player_cross_screen() {
+  if (walk_off_screen == 1 || debug_walkoff || !lsm_isValidSprite(PLAYER)) return 0;
+  sp& p = spr[PLAYER];
+  const bool off_x = p.x < playl || p.x >= playx;
+  const bool off_y = p.y < 0 || p.y >= playy;
+  if (!off_x && !off_y) return 0;
+  const int m = pplayer_map != nullptr ? *pplayer_map : 0;
+  // The square comes from a script variable: outside the map there are no
+  // neighbours to look up.
+  const bool on_map = m >= 1 && m <= MAP_SQUARE_LAST;
+  if (!on_map)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🗺️ Player map square %d is off the map; no screen crossing", m);
+  auto can_enter = [&](bool exists, int n) { return on_map && exists && g_questlet.map.loc_at(n) > 0 && screenlock == 0; };
+  if (p.x < playl) {
+    if (!can_enter(m > 1, m - 1)) {
+      p.x = playl;
+      return 0;
+    }
+    enter_square(m - 1, 4);
+    draw_screen_game();
+    p.x = playx - 1;
+    p.y = p.lpy[0];
+    return 1;
+  }
+  if (p.x >= playx) {
+    if (!can_enter(m <= MAP_SQUARE_LAST - 1, m + 1)) {
+      p.x = playx - 1;
+      return 0;
+    }
+    enter_square(m + 1, 6);
+    draw_screen_game();
+    p.x = playl;
+    p.y = p.lpy[0];
+    return 1;
+  }
+  if (p.y < 0) {
+    if (!can_enter(m > MAP_COLUMNS, m - MAP_COLUMNS)) {
+      p.y = 0;
+      return 0;
+    }
+    enter_square(m - MAP_COLUMNS, 8);
+    p.x = p.lpx[0];
+    draw_screen_game();
+    p.y = playy - 1;
+    return 1;
+  }
+  if (!can_enter(m <= MAP_SQUARE_LAST - MAP_COLUMNS, m + MAP_COLUMNS)) {
+    p.y = playy - 1;
+    return 0;
+  }
+  enter_square(m + MAP_COLUMNS, 2);
+  draw_screen_game();
+  p.y = 0;
+  p.x = p.lpx[0];
+  return 1;
+}
+
+// ---- Talk, touch and hits
+// Each scan takes its bound at the start and stops once its acting sprite
+// is gone or replaced: the scripts it runs may change the whole table.
+
+int run_through_tag_list_talk(int h) {
+  if (!lsm_isValidSprite(h)) return 0;
+  const sprite_ref talker = brain_ref(h);
+  const int end = std::min(last_sprite_created, static_cast<int>(spr.size()) - 1);
+  for (int i = 1; i <= end && brain_ref_alive(talker); i++) {
+    const sp& o = spr[i];
+    if (!o.active || i == h || o.brain == BRAIN_TEXT) continue;
+    wide_box box = brain_grown(brain_placed_hard_box(i), TALK_GROW);
+    switch (spr[h].dir) {
+      case 6: box.left -= TALK_REACH_SIDE; break;
+      case 4: box.right += TALK_REACH_SIDE; break;
+      case 2: box.top -= TALK_REACH_VERTICAL; break;
+      case 8: box.bottom += TALK_REACH_VERTICAL; break;
+      default: break;
+    }
+    if (!box.holds(spr[h].x, spr[h].y)) continue;
+    const int script = o.script;
+    if (script <= 0 || !scripting_proc_exists(script, "TALK")) continue;
+    scripting_kill_callbacks(script);
+    scripting_run_proc(script, "TALK");
+    return 1;
+  }
+  return 0;
+}
+
+void run_through_touch_damage_list(int h) {
+  if (!lsm_isValidSprite(h)) return;
+  const sprite_ref victim = brain_ref(h);
+  const int end = std::min(last_sprite_created, static_cast<int>(spr.size()) - 1);
+  for (int i = 1; i <= end && brain_ref_alive(victim); i++) {
+    const sp& o = spr[i];
+    if (!o.active || i == h || o.touch_damage == 0) continue;
+    const int damage = o.touch_damage;
+    if (damage != TOUCH_SCRIPT_ONLY && spr[h].notouch) return;
+    const wide_box box = brain_grown(brain_placed_hard_box(i), TOUCH_GROW);
+    draw_pink(box);
+    if (!box.holds(spr[h].x, spr[h].y)) continue;
+    const int script = o.script;
+    if (damage == TOUCH_SCRIPT_ONLY) {
+      if (script > 0)
+        scripting_run_proc(script, "TOUCH");
+      else
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "💔 Sprites touch damage is set to -1 but there is no script set!");
+      continue;
+    }
+    spr[h].notouch = 1;
+    spr[h].notouch_timer = thisTickCount + TOUCH_IMMUNITY;
+    spr[h].last_hit = i;
+    if (script > 0) scripting_run_proc(script, "TOUCH");
+    if (!brain_ref_alive(victim)) return;
+    if (hurt_thing(h, damage, 0) > 0) random_blood(spr[h].x, spr[h].y - BLOOD_ABOVE, h);
+  }
+}
+
+int hurt_thing(int h, int damage, int) {
+  if (!lsm_isValidSprite(h) || damage <= 0) return 0;
+  long long d = static_cast<long long>(damage) - spr[h].defense;
+  // Armour never makes a hit certain to do nothing: a coin toss gives 1.
+  if (d <= 0) d = random_int(0, 1);
+  spr[h].damage = brain_saturate(spr[h].damage + d);
+  return brain_saturate(d);
+}
+
+// The box an attacker facing `dir` with reach r must stand in to hit a
+// target whose hard box is c: it grows on the side that faces the attacker.
+static wide_box hit_box(const wide_box& c, int dir, long long r) {
+  wide_box b{c.left - 5, c.top - 5, c.right + 5, c.bottom + 10};
+  if (r != 0) {
+    const long long q = r / 8;
+    const long long a = r + r / 6;
+    switch (dir) {
+      case 6: b.left = c.left - 5 - r; b.top = c.top - 15 - q; b.bottom = c.bottom + 20 + q; break;
+      case 4: b.right = c.right + 5 + r; b.top = c.top - 15 - q; b.bottom = c.bottom + 20 + q; break;
+      case 2: b.left = c.left - 15 - q; b.right = c.right + 15 + q; b.top = c.top - 5 - a; break;
+      case 8: b.left = c.left - 15; b.right = c.right + 15; b.bottom = c.bottom + 10 + a; break;
+      default: break;
+    }
+    return b;
+  }
+  switch (dir) {
+    case 6: b.left = c.left - 33; b.top = c.top - 15; b.bottom = c.bottom + 20; break;
+    case 4: b.right = c.right + 33; b.top = c.top - 15; b.bottom = c.bottom + 20; break;
+    case 2: b.left = c.left - 15; b.right = c.right + 15; b.top = c.top - 41; break;
+    case 8: b.left = c.left - 15; b.right = c.right + 15; b.bottom = c.bottom + 46; break;
+    default: break;
+  }
+  return b;
+}
+
+static void run_hit_script(int i) {
+  const int script = spr[i].script;
+  if (!scripting_proc_exists(script, "HIT")) return;
+  scripting_kill_callbacks(script);
+  scripting_run_proc(script, "HIT");
+}
+
+static void aim_at_attacker(sp& victim, int h) {
+  if (victim.base_hit != -1 || victim.touch_damage > 0) victim.target = h;
+}
+
+void run_through_tag_list(int h, int) {
+  if (!lsm_isValidSprite(h)) return;
+  const sprite_ref attacker = brain_ref(h);
+  const int end = std::min(last_sprite_created, static_cast<int>(spr.size()) - 1);
+  for (int i = 1; i <= end && brain_ref_alive(attacker); i++) {
+    sp& o = spr[i];
+    if (!o.active || i == h || (o.nohit == 1 && o.script <= 0)) continue;
+    const wide_box box = hit_box(brain_placed_hard_box(i), spr[h].dir, spr[h].range);
+    draw_pink(box);
+    if (!box.holds(spr[h].x, spr[h].y)) continue;
+    if (dversion >= 108) set_script_var(pmissle_source, h);
+    if (o.nohit == 1) {
+      set_script_var(penemy_sprite, h);
+      aim_at_attacker(o, h);
+      run_hit_script(i);
+      continue;
+    }
+    const sp& a = spr[h];
+    if (a.attack_hit_sound == 0)
+      SoundPlayEffect(DEFAULT_HIT_SOUND, DEFAULT_HIT_RATE, 0, 0, 0);
+    else
+      SoundPlayEffect(a.attack_hit_sound, a.attack_hit_sound_speed, 0, 0, 0);
+    aim_at_attacker(o, h);
+    const int s = a.strength;
+    if (s != 0 && (o.hitpoints > 0 || i == PLAYER)) {
+      o.last_hit = h;
+      const long long x = random_int(1, s);
+      const long long damage = static_cast<long long>(s) / 2 + x / 2 + 1;
+      if (hurt_thing(i, brain_saturate(damage), 0) > 0) random_blood(o.x, o.y - BLOOD_ABOVE, i);
+    }
+    if (o.script > 0) {
+      o.last_hit = h;
+      set_script_var(penemy_sprite, h);
+      aim_at_attacker(o, h);
+      run_hit_script(i);
+    }
+  }
+}
+
+// ---- Warps
+
+static int first_active_made_from(int editor_sprite_number) {
+  const int end = std::min(last_sprite_created, static_cast<int>(spr.size()) - 1);
+  for (int i = 1; i <= end; i++)
+    if (spr[i].active && spr[i].sp_index == editor_sprite_number) return i;
+  return 0;
+}
+
+int special_block(int block) {
+  const editor_sprite* e = cur_ed_screen.sprite_at(block);
+  if (e == nullptr || e->is_warp != 1) return 0;
+  if (e->sound > 0)
+    SoundPlayEffect(e->sound, WARP_OWN_SOUND_RATE, 0, 0, 0);
+  else
+    SoundPlayEffect(WARP_SOUND, WARP_SOUND_RATE, 0, 0, 0);
+  if (e->parm_seq != 0) {
+    // Only a sprite that is there can play the warp's animation; one that
+    // was removed would never finish it and the warp would wait for ever.
+    const int n = first_active_made_from(block);
+    if (n == 0) return 1;
+    spr[n].seq = e->parm_seq;
+    warp_sprite = brain_ref(n);
+  } else {
+    warp_sprite = {};
+  }
+  process_warp = block;
+  return 1;
+}
+
+void warp_screen_built() {
+  if (!warp_building) process_warp = 0;
+}
+
+static bool warp_sprite_animating() {
+  return warp_sprite.slot != 0 && brain_ref_alive(warp_sprite) && spr[warp_sprite.slot].seq != 0;
+}
+
+void process_warp_man() {
+  if (process_warp == 0) return;
+  if (warp_sprite_animating()) {
+    process_count = 0;
+    return;
+  }
+  process_count++;
+  CyclePalette();
+  const bool dark = truecolor ? (g_display == nullptr || g_display->brightness <= WARP_GO_BRIGHTNESS)
+                              : process_count > WARP_GO_FRAMES;
+  if (!dark) return;
+  if (IOGFX_backbuffer != nullptr) {
+    IOGFX_backbuffer->fillRect(nullptr, 0, 0, 0);
+    if (g_display != nullptr) g_display->flipStretch(IOGFX_backbuffer);
+  }
+  process_count = 0;
+  update_screen_time();
+  const editor_sprite* e = cur_ed_screen.sprite_at(process_warp);
+  process_warp = 0;
+  warp_sprite = {};
+  process_upcycle = 1;
+  if (e == nullptr) return;
+  const int square = e->warp_map;
+  if (square < MAP_SQUARE_FIRST || square > MAP_SQUARE_LAST) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌀 Warp to map square %d is off the map; warp cancelled", square);
+    return;
+  }
+  if (lsm_isValidSprite(PLAYER)) {
+    spr[PLAYER].x = e->warp_x;
+    spr[PLAYER].y = e->warp_y;
+  }
+  set_script_var(pplayer_map, square);
+  if (!g_questlet.map.indoor_at(square)) play.last_map = square;
+  warp_building = true;
+  game_load_screen(g_questlet.map.loc_at(square));
+  draw_screen_game();
+  warp_building = false;
+}
+
+// ---- Fades
+
+static void end_fade(int& running) {
+  running = 0;
+  truecolor_fade_lasttick = 0;
+  const int script = cycle_script;
+  cycle_script = 0;
+  if (script != 0) scripting_resume_script(script);
+}
+
+// Ticks since the last true-colour step; false on the first step, which
+// only takes the clock.
+static bool fade_ticks(Uint32* d) {
+  const Uint32 now = game_GetTicks();
+  const bool first = truecolor_fade_lasttick == 0;
+  *d = now - truecolor_fade_lasttick;
+  truecolor_fade_lasttick = now;
+  return !first;
+}
+
+template <typename Change>
+static void channels_each(SDL_Color* pal, Change change) {
+  for (int i = 1; i < GFX_PALETTE_SIZE; i++) {
+    change(pal[i].r, GFX_ref_pal[i].r);
+    change(pal[i].g, GFX_ref_pal[i].g);
+    change(pal[i].b, GFX_ref_pal[i].b);
+  }
+}
+
+void CyclePalette() {
+  if (truecolor) {
+    Uint32 d = 0;
+    if (fade_ticks(&d) && g_display != nullptr) {
+      double b = 0;
+      if (dbg.altfade) {
+        palcycle.forward();
+        b = palcycle.step(static_cast<int32_t>(d));
+      } else {
+        b = g_display->brightness - d * FULL_BRIGHTNESS / FADE_MS_PER_FULL;
+      }
+      g_display->brightness = std::max(b, 0.0);
+    }
+  } else {
+    SDL_Color pal[GFX_PALETTE_SIZE];
+    gfx_palette_get_phys(pal);
+    const unsigned v = (thisTickCount - lastTickCount) >> 1;
+    const bool old_rules = dversion < 108;
+    channels_each(pal, [&](Uint8& c, Uint8) {
+      if (c == 0) return;
+      if (old_rules)
+        c = c <= 10 ? c - 1 : c - 10;
+      else
+        c = c <= v ? 0 : c - v;
+    });
+    gfx_palette_set_phys(pal);
+  }
+  if (process_downcycle && thisTickCount > cycle_clock) end_fade(process_downcycle);
+}
+
+void up_cycle() {
+  if (truecolor) {
+    Uint32 d = 0;
+    if (!fade_ticks(&d) || g_display == nullptr) return;
+    double b = 0;
+    if (dbg.altfade) {
+      if (!palcycle_circular) {
+        palcycle.via(tweeny::easing::circularIn);
+        palcycle_circular = true;
+      }
+      palcycle.backward();
+      b = palcycle.step(static_cast<int32_t>(d));
+    } else {
+      b = g_display->brightness + d * FULL_BRIGHTNESS / FADE_MS_PER_FULL;
+    }
+    g_display->brightness = std::min(b, FULL_BRIGHTNESS);
+    if (b >= FULL_BRIGHTNESS && process_upcycle) end_fade(process_upcycle);
+    return;
+  }
+  SDL_Color pal[GFX_PALETTE_SIZE];
+  gfx_palette_get_phys(pal);
+  bool changed = false;
+  channels_each(pal, [&](Uint8& c, Uint8 reference) {
+    if (c == reference) return;
+    changed = true;
+    const int raised = c + (c > 246 ? 1 : 10);
+    c = static_cast<Uint8>(std::min<int>(raised, reference));
+  });
+  gfx_palette_set_phys(pal);
+  if (!changed && process_upcycle) end_fade(process_upcycle);
+}
+
+// ---- Full-screen picture
+
+static void draw_map_dot() {
+  const sequence& dot = seq[MAP_DOT_SEQUENCE];
+  // A missing or empty dot sequence draws no dot.
+  const int len = std::min<int>(dot.len, GFX_FRAME_ENTRIES - 1);
+  if (len <= 0) return;
+  showb.picframe++;
+  if (showb.picframe > len || showb.picframe < 1) showb.picframe = 1;
+  IOGfxSurface* picture = sprites_surface(dot.frame[showb.picframe]);
+  if (picture == nullptr || IOGFX_backbuffer == nullptr) return;
+  const int cell = play.last_map - 1;
+  SDL_Rect at{cell % MAP_COLUMNS * MAP_DOT_CELL, cell / MAP_COLUMNS * MAP_DOT_CELL, 0, 0};
+  IOGFX_backbuffer->blit(picture, nullptr, &at);
+}
+
+void process_show_bmp() {
+  if (truecolor && g_display != nullptr) g_display->brightness = FULL_BRIGHTNESS;
+  if (IOGFX_backbuffer != nullptr && IOGFX_tmp1 != nullptr) IOGFX_backbuffer->blitNoColorKey(IOGFX_tmp1, nullptr, nullptr);
+  if (showb.showdot) draw_map_dot();
+  bool pressed = false;
+  for (int b = 1; b <= 6; b++) pressed = pressed || sjoy.button[b] != 0;
+  if (!pressed) return;
+  showb.active = 0;
+  scripting_resume_script(showb.script);
+  showb.stime = static_cast<int>(thisTickCount + PICTURE_CLOSE_STIME);
+  but_timer = thisTickCount + PICTURE_CLOSE_KEY_PAUSE;
+  const int text = say_text_xy("", 1, 440, 0);
+  if (text != 0) spr[text].noclip = 1;
+  gfx_palette_set_phys(GFX_ref_pal);
+  abort_this_flip = 1;
+}
+
+void game_engine_rules_reset() {
+  showb = {};
+  but_timer = 0;
+  process_downcycle = process_upcycle = process_warp = 0;
+  cycle_clock = 0;
+  cycle_script = 0;
+  truecolor_fade_lasttick = 0;
+  process_count = 0;
+  warp_sprite = {};
+  warp_building = false;
+  palcycle = make_palcycle();
+  palcycle_circular = false;
+}

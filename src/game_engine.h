@@ -41,19 +41,38 @@ struct show_bmp {
 };
 extern struct show_bmp showb;
 
+// Game time before which the player brain starts no key script.
+extern Uint32 but_timer;
+
+// Fades: a fade to black ends by time (`cycle_clock`), a fade back when the
+// full picture is back; `cycle_script` is resumed at either end.
 extern int process_downcycle;
 extern int process_upcycle;
+extern Uint32 cycle_clock;
+extern int cycle_script;
+extern Uint32 truecolor_fade_lasttick;
+// Editor sprite of the armed warp, 0 = none.
 extern int process_warp;
 
 // The hardness that stopped the sprite this frame, 0 when its move was free.
 int check_if_move_is_legal(int u);
 // 1 when the player left the screen and the neighbour was entered.
 int did_player_cross_screen();
+// 1 when a sprite answered the talk of `h`.
+int run_through_tag_list_talk(int h);
 void run_through_touch_damage_list(int h);
+// The hits of an attack by `h`; its own strength counts, not `strength`.
 void run_through_tag_list(int h, int strength);
+// Damage added to `h` (the sprite's brain applies it).
+int hurt_thing(int h, int damage, int special);
 // 1 when map sprite `block` is a warp.
 int special_block(int block);
 void process_show_bmp();
 void up_cycle();
 void process_warp_man();
 void CyclePalette();
+// Screen building calls this first: a screen built by anything but the
+// warp itself leaves an armed warp nothing to finish.
+void warp_screen_built();
+// Back to the program-start picture, fade and warp state (tests).
+void game_engine_rules_reset();

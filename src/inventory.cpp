@@ -2,3 +2,6 @@
 #include "inventory.h"
 
 void process_item() {}
+
+int weapon_script = 0;
+int magic_script = 0;

@@ -5,6 +5,7 @@
 #include "live_sprites_manager.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "live_sprite.h"
 #include "sfx.h"
@@ -15,6 +16,9 @@ static constexpr int DEFAULT_BLOOD_SEQUENCE = 187;
 static constexpr int DEFAULT_BLOOD_COUNT = 3;
 
 static int table_end() { return static_cast<int>(spr.size()); }
+
+// Kept apart from the records, which are replaced whole on every creation.
+static std::vector<unsigned> creation_serials;
 
 bool lsm_isValidSprite(int sprite) { return sprite >= 1 && sprite < table_end(); }
 
@@ -46,6 +50,8 @@ static int take_slot() {
     if (spr[i].active) continue;
     lsm_reset_sprite(i);
     spr[i].active = true;
+    if (creation_serials.size() < spr.size()) creation_serials.resize(spr.size());
+    creation_serials[i]++;
     spr[i].custom = std::make_unique<std::map<std::string, int>>();
     if (last_sprite_created < i) last_sprite_created = i;
     return i;
@@ -87,6 +93,11 @@ void lsm_remove_sprite(int sprite) {
   if (!lsm_isValidSprite(sprite)) return;
   spr[sprite].active = false;
   release_record(spr[sprite]);
+}
+
+unsigned lsm_creation_serial(int sprite) {
+  if (sprite < 0 || static_cast<std::size_t>(sprite) >= creation_serials.size()) return 0;
+  return creation_serials[sprite];
 }
 
 void get_last_sprite() {

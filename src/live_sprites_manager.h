@@ -16,6 +16,9 @@ int add_sprite_dumb(int x1, int y, int brain, int pseq, int pframe, int size);
 void lsm_reset_sprite(int sprite);
 
 void lsm_remove_sprite(int sprite);
+// How many sprites the slot has held: a sprite taken up earlier is still the
+// same one while it is active and this number has not changed.
+unsigned lsm_creation_serial(int sprite);
 void lsm_kill_all_nonlive_sprites();
 void get_last_sprite();
 
