@@ -25,10 +25,14 @@ SDL_Surface* new_surface(int w, int h, Uint32 format) {
 }
 
 struct Scene {
-  IOGfxSurfacePtr back = IOGfxSurfacePtr(new IOGfxSurfaceSW(new_surface(GFX_SCREEN_W, GFX_SCREEN_H, SDL_PIXELFORMAT_RGB888)));
-  IOGfxSurfacePtr background = IOGfxSurfacePtr(new IOGfxSurfaceSW(new_surface(GFX_SCREEN_W, GFX_SCREEN_H, SDL_PIXELFORMAT_RGB888)));
-  IOGfxSurfacePtr back8 = IOGfxSurfacePtr(new IOGfxSurfaceSW(new_surface(GFX_SCREEN_W, GFX_SCREEN_H, SDL_PIXELFORMAT_INDEX8)));
-  IOGfxSurfacePtr background8 = IOGfxSurfacePtr(new IOGfxSurfaceSW(new_surface(GFX_SCREEN_W, GFX_SCREEN_H, SDL_PIXELFORMAT_INDEX8)));
+  IOGfxSurfacePtr back =
+      IOGfxSurfacePtr(new IOGfxSurfaceSW(new_surface(GFX_SCREEN_W, GFX_SCREEN_H, SDL_PIXELFORMAT_RGB888)));
+  IOGfxSurfacePtr background =
+      IOGfxSurfacePtr(new IOGfxSurfaceSW(new_surface(GFX_SCREEN_W, GFX_SCREEN_H, SDL_PIXELFORMAT_RGB888)));
+  IOGfxSurfacePtr back8 =
+      IOGfxSurfacePtr(new IOGfxSurfaceSW(new_surface(GFX_SCREEN_W, GFX_SCREEN_H, SDL_PIXELFORMAT_INDEX8)));
+  IOGfxSurfacePtr background8 =
+      IOGfxSurfacePtr(new IOGfxSurfaceSW(new_surface(GFX_SCREEN_W, GFX_SCREEN_H, SDL_PIXELFORMAT_INDEX8)));
   IOGfxSurfacePtr sprite;
   std::vector<SDL_Rect> places;
   std::vector<Uint32> sprite_pixels = std::vector<Uint32>(SPRITE_SIDE * SPRITE_SIDE);
@@ -79,7 +83,8 @@ Scene& scene() {
 
 void copy_rows(SDL_Surface* dst, const SDL_Surface* src) {
   for (int y = 0; y < src->h; y++)
-    std::memcpy(static_cast<Uint8*>(dst->pixels) + y * dst->pitch, static_cast<const Uint8*>(src->pixels) + y * src->pitch,
+    std::memcpy(static_cast<Uint8*>(dst->pixels) + y * dst->pitch,
+                static_cast<const Uint8*>(src->pixels) + y * src->pitch,
                 static_cast<size_t>(src->w) * src->format->BytesPerPixel);
 }
 
@@ -178,9 +183,9 @@ int main(int argc, char** argv) {
   if (!graphics.ok()) return 1;
   scene();
   return bench_ratio::run(argc, argv,
-                                {{"BM_BackgroundBlit", "BM_MemcpyScreen", 2},
-                                 {"BM_BackgroundBlit8", "BM_MemcpyScreen8", 2},
-                                 {"BM_KeyedSprites", "BM_MemcpySpriteRects", 1.5},
-                                 {"BM_KeyedStretch", "BM_MemcpyStretchOutput", 20},
-                                 {"BM_SpokenTextCached", "BM_SpokenTextRendered", 0.05}});
+                          {{"BM_BackgroundBlit", "BM_MemcpyScreen", 2},
+                           {"BM_BackgroundBlit8", "BM_MemcpyScreen8", 2},
+                           {"BM_KeyedSprites", "BM_MemcpySpriteRects", 1.5},
+                           {"BM_KeyedStretch", "BM_MemcpyStretchOutput", 20},
+                           {"BM_SpokenTextCached", "BM_SpokenTextRendered", 0.05}});
 }

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
   if (!graphics.ok()) return 1;
   frames();
   return bench_ratio::run(argc, argv,
-                                {{"BM_Fade128", "BM_MemcpyFrame", 2.5},
-                                 {"BM_EightBitToPresentation", "BM_MemcpyFrame", 3},
-                                 {"BM_FlipStretch", "BM_MemcpyFrame", 5}});
+                          {{"BM_Fade128", "BM_MemcpyFrame", 2.5},
+                           {"BM_EightBitToPresentation", "BM_MemcpyFrame", 3},
+                           {"BM_FlipStretch", "BM_MemcpyFrame", 5}});
 }

@@ -4,8 +4,8 @@
 #include "IOGfxDisplay.h"
 
 #include <SDL_image.h>
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include "debug.h"
 #include "io_util.h"
@@ -20,6 +20,7 @@ static constexpr int DEFAULT_WINDOW_H = 480;
 static constexpr Uint32 FULLSCREEN_SETTLE_MS = 100;
 
 // The window icon: a gold ring on a dark tile, drawn for this program.
+// clang-format off
 static const char* window_icon_xpm[] = {
     "16 16 4 1",
     "  c None",
@@ -43,6 +44,7 @@ static const char* window_icon_xpm[] = {
     "................",
     " .............. ",
 };
+// clang-format on
 
 IOGfxDisplay::IOGfxDisplay(int w, int h, bool truecolor, Uint32 flags)
     : w(w), h(h), truecolor(truecolor), flags(flags) {}
@@ -118,7 +120,8 @@ void IOGfxDisplay::logWindowInfo() {
   const char* driver = SDL_GetCurrentVideoDriver();
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🖌️ Video driver: %s", driver != nullptr ? driver : "(none)");
   Uint32 format = window != nullptr ? SDL_GetWindowPixelFormat(window) : static_cast<Uint32>(SDL_PIXELFORMAT_UNKNOWN);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🖌️ Video fall-back surface (unused): %s", SDL_GetPixelFormatName(format));
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🖌️ Video fall-back surface (unused): %s",
+              SDL_GetPixelFormatName(format));
 }
 
 void IOGfxDisplay::flipStretch(IOGfxSurface* backbuffer) {

@@ -5,9 +5,9 @@
 // the frame itself.
 #include "IOGfxDisplaySW.h"
 
-#include <imgui.h>
 #include <backends/imgui_impl_sdl.h>
 #include <backends/imgui_impl_sdlrenderer.h>
+#include <imgui.h>
 
 #include <cstdio>
 #include <string>
@@ -57,8 +57,8 @@ bool ImGui_ImplSDLRenderer_CreateFontsTexture() {
   int width = 0, height = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   // ABGR8888 is the byte order R, G, B, A on little-endian hosts.
-  SDL_Texture* texture = SDL_CreateTexture(gui_renderer.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                           width, height);
+  SDL_Texture* texture =
+      SDL_CreateTexture(gui_renderer.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (texture == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "GUI font texture: %s", SDL_GetError());
     return false;
@@ -109,7 +109,8 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* draw_data) {
         continue;
       }
       SDL_Rect clip{static_cast<int>(cmd.ClipRect.x - origin.x), static_cast<int>(cmd.ClipRect.y - origin.y),
-                    static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x), static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
+                    static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
+                    static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
       if (clip.w <= 0 || clip.h <= 0) continue;
       SDL_RenderSetClipRect(renderer, &clip);
       const ImDrawVert* v = vertices + cmd.VtxOffset;
@@ -370,8 +371,8 @@ void IOGfxDisplaySW::flip(IOGfxSurface* backbuffer, SDL_Rect* dstrect, bool, boo
     dbg_imgui();
     if (debug_gamewindow) {
       if (ImGui::Begin("Game Display", &debug_gamewindow, ImGuiWindowFlags_AlwaysAutoResize))
-        ImGui::Image(static_cast<ImTextureID>(texture), ImVec2(GFX_SCREEN_W, GFX_SCREEN_H), ImVec2(0, 0),
-                     ImVec2(1, 1), ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 0));
+        ImGui::Image(static_cast<ImTextureID>(texture), ImVec2(GFX_SCREEN_W, GFX_SCREEN_H), ImVec2(0, 0), ImVec2(1, 1),
+                     ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 0));
       ImGui::End();
     }
   } else {
@@ -429,7 +430,8 @@ SDL_Surface* IOGfxDisplaySW::screenshot(SDL_Rect* rect) {
   else
     SDL_GetRendererOutputSize(renderer, &area.w, &area.h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA8888);
-  if (shot == nullptr || SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA8888, shot->pixels, shot->pitch) < 0) {
+  if (shot == nullptr ||
+      SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_RGBA8888, shot->pixels, shot->pitch) < 0) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "IOGfxDisplaySW::screenshot: %s", SDL_GetError());
     SDL_FreeSurface(shot);
     return nullptr;

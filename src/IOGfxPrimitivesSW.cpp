@@ -43,7 +43,9 @@ const Uint32* row32(const SDL_Surface* s, int y) {
   return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
                                          static_cast<std::ptrdiff_t>(y) * s->pitch);
 }
-Uint8* row8(SDL_Surface* s, int y) { return static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch; }
+Uint8* row8(SDL_Surface* s, int y) {
+  return static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+}
 
 Uint32 fade_pixel(Uint32 p, Uint32 b) {
   if ((p & XRGB_COLOUR_BITS) == XRGB_COLOUR_BITS) return p;
@@ -173,16 +175,16 @@ AxisMap map_axis(int begin, int end, int target_size, long long zoomed_origin, l
   return m;
 }
 
-long long round_half_away(double v) { return static_cast<long long>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+long long round_half_away(double v) {
+  return static_cast<long long>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+}
 
 // Converts pixel values of one 8-bit-channel layout into another's.
 struct Channels {
   int r, g, b, a;
   bool has_alpha;
 };
-Channels channels_of(const SDL_PixelFormat* f) {
-  return {f->Rshift, f->Gshift, f->Bshift, f->Ashift, f->Amask != 0};
-}
+Channels channels_of(const SDL_PixelFormat* f) { return {f->Rshift, f->Gshift, f->Bshift, f->Ashift, f->Amask != 0}; }
 
 // Index-to-index map between two palettes. SDL's nearest-colour search costs
 // 256 x 256 steps, so the last map is kept while neither palette changes.
@@ -238,8 +240,10 @@ void blend_columns(const Uint32* row, const int* first, const int* second, const
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();
   for (; i + 2 <= n; i += 2) {
-    __m128i a = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(row[first[i + 1]]), static_cast<int>(row[first[i]])), zero);
-    __m128i b = _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(row[second[i + 1]]), static_cast<int>(row[second[i]])), zero);
+    __m128i a = _mm_unpacklo_epi8(
+        _mm_set_epi32(0, 0, static_cast<int>(row[first[i + 1]]), static_cast<int>(row[first[i]])), zero);
+    __m128i b = _mm_unpacklo_epi8(
+        _mm_set_epi32(0, 0, static_cast<int>(row[second[i + 1]]), static_cast<int>(row[second[i]])), zero);
     short w0 = static_cast<short>(weight[i]), w1 = static_cast<short>(weight[i + 1]);
     __m128i w = _mm_set_epi16(w1, w1, w1, w1, w0, w0, w0, w0);
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lerp_lanes(a, b, w), zero));
@@ -258,7 +262,8 @@ void store_unkeyed(const Uint32* in, Uint32* out, int n, Uint32 colour_bits, Uin
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
     __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(v, bits), key);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
   }
 #endif
   for (; i < n; i++) out[i] = (in[i] & colour_bits) == key_colour ? out[i] : in[i];
@@ -343,8 +348,10 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
   const SDL_Rect& clip = dst->clip_rect;
   long long x0 = std::max<long long>(dstrect.x, clip.x);
   long long y0 = std::max<long long>(dstrect.y, clip.y);
-  long long x1 = std::min<long long>(static_cast<long long>(dstrect.x) + dstrect.w, static_cast<long long>(clip.x) + clip.w);
-  long long y1 = std::min<long long>(static_cast<long long>(dstrect.y) + dstrect.h, static_cast<long long>(clip.y) + clip.h);
+  long long x1 =
+      std::min<long long>(static_cast<long long>(dstrect.x) + dstrect.w, static_cast<long long>(clip.x) + clip.w);
+  long long y1 =
+      std::min<long long>(static_cast<long long>(dstrect.y) + dstrect.h, static_cast<long long>(clip.y) + clip.h);
   if (x0 >= x1 || y0 >= y1) return 0;
 
   const SDL_PixelFormat* sf = src->format;
@@ -383,9 +390,8 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
     if (dst_indexed) {
       const SDL_Palette* sp = sf->palette;
       bool same = sp->ncolors == 256 && df->palette->ncolors == 256 &&
-                  std::equal(sp->colors, sp->colors + 256, df->palette->colors, [](SDL_Color a, SDL_Color b) {
-                    return a.r == b.r && a.g == b.g && a.b == b.b;
-                  });
+                  std::equal(sp->colors, sp->colors + 256, df->palette->colors,
+                             [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
       if (same)
         for (int i = 0; i < 256; i++) out[i] = static_cast<Uint32>(i);
       else {
@@ -434,18 +440,21 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
       const Uint8* r0 = row8(src, rows.first[j]);
       const Uint8* r1 = row8(src, rows.second[j]);
       Uint32 wy = rows.weight[j];
-      if (j == 0 || rows.first[j] != rows.first[j - 1] || rows.second[j] != rows.second[j - 1] || wy != rows.weight[j - 1]) {
+      if (j == 0 || rows.first[j] != rows.first[j - 1] || rows.second[j] != rows.second[j - 1] ||
+          wy != rows.weight[j - 1]) {
         if (bytes == 4 && contiguous)
           blend_rows(reinterpret_cast<const Uint32*>(r0) + used_columns.front(),
                      reinterpret_cast<const Uint32*>(r1) + used_columns.front(), wy, blended_row.data(),
                      static_cast<int>(used_columns.size()));
         else
           for (std::size_t k = 0; k < used_columns.size(); k++)
-            blended_row[k] = lerp_bytes(load_packed(r0, used_columns[k], bytes), load_packed(r1, used_columns[k], bytes), wy);
+            blended_row[k] =
+                lerp_bytes(load_packed(r0, used_columns[k], bytes), load_packed(r1, used_columns[k], bytes), wy);
       }
       int y = static_cast<int>(y0) + static_cast<int>(j);
       Uint32* d32 = dst_packed32 ? row32(dst, y) + x0 : nullptr;
-      blend_columns(blended_row.data(), slot_first.data(), slot_second.data(), cols.weight.data(), out_row.data(), width);
+      blend_columns(blended_row.data(), slot_first.data(), slot_second.data(), cols.weight.data(), out_row.data(),
+                    width);
       // A blended result that happens to equal the key is dropped, as a keyed
       // copy of a zoomed picture drops it.
       if (same_layout && d32 != nullptr) {

@@ -40,9 +40,11 @@ static FILE* open_with_fallback(const char* name) {
 }
 
 static void show_splash(const char* splash_path) {
-  SDL_Surface* splash = splash_path != nullptr ? ImageLoader::loadToBlitFormat(open_with_fallback(splash_path)) : nullptr;
+  SDL_Surface* splash =
+      splash_path != nullptr ? ImageLoader::loadToBlitFormat(open_with_fallback(splash_path)) : nullptr;
   if (splash == nullptr) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot load splash image %s", splash_path != nullptr ? splash_path : "(null)");
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot load splash image %s",
+                 splash_path != nullptr ? splash_path : "(null)");
   } else {
     IOGfxSurfacePtr picture(g_display->upload(splash));
     if (IOGFX_background->blit(picture.get(), nullptr, nullptr) < 0)
@@ -55,8 +57,7 @@ static void show_splash(const char* splash_path) {
 }
 
 int gfx_init(bool pluxgl, bool windowed, const char* splash_path) {
-  if (!pluxgl)
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The OpenGL display is not available; using the SDL renderer");
+  if (!pluxgl) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The OpenGL display is not available; using the SDL renderer");
   Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
   g_display = new IOGfxDisplaySW(window_w, window_h, truecolor != 0, flags);
   if (!g_display->open()) {

@@ -142,8 +142,8 @@ int gfx_fonts_init() {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", TTF_GetError());
     return -1;
   }
-  system_font = TTF_OpenFontRW(SDL_RWFromConstMem(system_font_data, static_cast<int>(system_font_data_size)), 1,
-                               FONT_SIZE);
+  system_font =
+      TTF_OpenFontRW(SDL_RWFromConstMem(system_font_data, static_cast<int>(system_font_data_size)), 1, FONT_SIZE);
   if (system_font == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to load built-in 'vgasys.fon' font: %s", TTF_GetError());
     return -1;
@@ -153,8 +153,8 @@ int gfx_fonts_init() {
   std::string path = find_display_font();
   if (path.empty()) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
-                 "Could not open font '%s'. I tried:\n- loading from '%s' [build prefix]\n- querying fontconfig", dispfon,
-                 paths_getpkgdatadir() != nullptr ? paths_getpkgdatadir() : "");
+                 "Could not open font '%s'. I tried:\n- loading from '%s' [build prefix]\n- querying fontconfig",
+                 dispfon, paths_getpkgdatadir() != nullptr ? paths_getpkgdatadir() : "");
     dialog_font = nullptr;
     return -1;
   }
@@ -178,9 +178,9 @@ void gfx_fonts_quit() {
 
 void gfx_fonts_init_colors() {
   static const SDL_Color defaults[FONT_COLOURS] = {
-      {255, 198, 255, 0}, {131, 181, 74, 0}, {99, 242, 247, 0}, {255, 156, 74, 0},  {222, 173, 255, 0},
-      {244, 188, 73, 0},  {173, 173, 173, 0}, {85, 85, 85, 0},  {148, 198, 255, 0}, {0, 255, 0, 0},
-      {255, 255, 2, 0},   {255, 255, 2, 0},  {255, 132, 132, 0}, {255, 255, 2, 0},  {255, 255, 255, 0},
+      {255, 198, 255, 0}, {131, 181, 74, 0},  {99, 242, 247, 0},  {255, 156, 74, 0},  {222, 173, 255, 0},
+      {244, 188, 73, 0},  {173, 173, 173, 0}, {85, 85, 85, 0},    {148, 198, 255, 0}, {0, 255, 0, 0},
+      {255, 255, 2, 0},   {255, 255, 2, 0},   {255, 132, 132, 0}, {255, 255, 2, 0},   {255, 255, 255, 0},
   };
   for (int i = 1; i <= FONT_COLOURS; i++) {
     font_colors[i].r = defaults[i - 1].r;

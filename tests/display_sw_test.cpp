@@ -2,8 +2,8 @@
 // presented pixels under both headless drivers, 8-bit conversion through the
 // physical palette, fades into the presentation surface, uploads, and the
 // graphics start-up and shutdown.
-#include <gtest/gtest.h>
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <link.h>
 
 #include <cstdlib>
@@ -72,9 +72,8 @@ TEST(Placement, SurfToDisplayCoordsFollowsTheShownRectangle) {
     int x, y, expected_x, expected_y;
   };
   const Case cases[] = {
-      {1280, 720, false, 0, 0, 160, 0},     {1280, 720, false, 639, 479, 1119, 719},
-      {1280, 720, false, 320, 240, 640, 360}, {640, 600, false, 0, 0, 0, 60},
-      {1280, 720, true, 0, 0, 1, 0},        {1280, 720, true, 639, 479, 1279, 719},
+      {1280, 720, false, 0, 0, 160, 0}, {1280, 720, false, 639, 479, 1119, 719}, {1280, 720, false, 320, 240, 640, 360},
+      {640, 600, false, 0, 0, 0, 60},   {1280, 720, true, 0, 0, 1, 0},           {1280, 720, true, 639, 479, 1279, 719},
   };
   IOGfxSurfaceSW frame(SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_RGB888));
   for (const Case& c : cases) {
@@ -122,7 +121,8 @@ TEST_P(Presented, DoubleSizeWindowIsPixelExact) {
   SDL_Surface* back = image_of(IOGFX_backbuffer);
   for (int y = 0; y < 480; y++)
     for (int x = 0; x < 640; x++)
-      reinterpret_cast<Uint32*>(static_cast<Uint8*>(back->pixels) + y * back->pitch)[x] = xrgb(x & 255, y & 255, (x ^ y) & 255);
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(back->pixels) + y * back->pitch)[x] =
+          xrgb(x & 255, y & 255, (x ^ y) & 255);
   SDLSurfacePtr shot(present_and_read(IOGFX_backbuffer));
   ASSERT_TRUE(shot);
   int wrong = 0;
@@ -192,10 +192,14 @@ TEST_P(Presented, FadeDarkensTheScreenNotTheBackBuffer) {
     Rgb shown;
   };
   const Case cases[] = {
-      {256, xrgb(200, 100, 50), {200, 100, 50}},   {300, xrgb(200, 100, 50), {200, 100, 50}},
-      {128, xrgb(200, 100, 50), {100, 50, 25}},    {128, 0x00FFFFFF, {255, 255, 255}},
-      {128, 0x7FFFFFFF, {255, 255, 255}},          {0, xrgb(200, 100, 50), {0, 0, 0}},
-      {0, 0x00FFFFFF, {255, 255, 255}},            {-5, xrgb(200, 100, 50), {0, 0, 0}},
+      {256, xrgb(200, 100, 50), {200, 100, 50}},
+      {300, xrgb(200, 100, 50), {200, 100, 50}},
+      {128, xrgb(200, 100, 50), {100, 50, 25}},
+      {128, 0x00FFFFFF, {255, 255, 255}},
+      {128, 0x7FFFFFFF, {255, 255, 255}},
+      {0, xrgb(200, 100, 50), {0, 0, 0}},
+      {0, 0x00FFFFFF, {255, 255, 255}},
+      {-5, xrgb(200, 100, 50), {0, 0, 0}},
       {127.9, xrgb(255, 255, 254), {126, 126, 126}},
   };
   for (const Case& c : cases) {
@@ -285,7 +289,8 @@ TEST(Startup, BuffersPaletteAndSplash) {
     EXPECT_EQ(buffer->h, 480);
     EXPECT_EQ(image_of(buffer)->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
   }
-  for (int i : {1, 100, 254}) EXPECT_EQ((Rgb{GFX_ref_pal[i].r, GFX_ref_pal[i].g, GFX_ref_pal[i].b}), (Rgb{i, 255 - i, i / 2}));
+  for (int i : {1, 100, 254})
+    EXPECT_EQ((Rgb{GFX_ref_pal[i].r, GFX_ref_pal[i].g, GFX_ref_pal[i].b}), (Rgb{i, 255 - i, i / 2}));
   EXPECT_EQ((Rgb{GFX_ref_pal[0].r, GFX_ref_pal[0].g, GFX_ref_pal[0].b}), (Rgb{0, 0, 0}));
   EXPECT_EQ((Rgb{GFX_ref_pal[255].r, GFX_ref_pal[255].g, GFX_ref_pal[255].b}), (Rgb{255, 255, 255}));
   for (auto [x, y] : {std::pair{0, 0}, {333, 222}, {639, 479}})

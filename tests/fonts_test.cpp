@@ -27,8 +27,11 @@ class HermeticFonts {
       fs::copy_file(SYSTEM_FONTS / name, dir_ / "fonts" / name);
     harness::write_file(dir_ / "fonts.conf",
                         "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
-                        "  <dir>" + (dir_ / "fonts").string() + "</dir>\n"
-                        "  <cachedir>" + (dir_ / "cache").string() + "</cachedir>\n</fontconfig>\n");
+                        "  <dir>" +
+                            (dir_ / "fonts").string() +
+                            "</dir>\n"
+                            "  <cachedir>" +
+                            (dir_ / "cache").string() + "</cachedir>\n</fontconfig>\n");
     setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
   }
   fs::path font(const char* name) const { return dir_ / "fonts" / name; }
@@ -173,12 +176,8 @@ TEST_F(Fonts, WrappingFollowsTheMeasuredLines) {
   };
   // The built-in font is 8 pixels a cell, one more in bold: "aaa bbb" is 57.
   const Case cases[] = {
-      {"aaa bbb ccc", 57, {57, 25}},
-      {"aaa bbb ccc", 56, {25, 25, 25}},
-      {"aaa bbb ccc", 20, {25, 25, 25}},
-      {"aaa\nbbb ccc", 57, {25, 57}},
-      {"aaaaaaaaaa bb", 57, {81, 17}},
-      {"aa aaaaaaaaaa", 57, {17, 81}},
+      {"aaa bbb ccc", 57, {57, 25}},  {"aaa bbb ccc", 56, {25, 25, 25}}, {"aaa bbb ccc", 20, {25, 25, 25}},
+      {"aaa\nbbb ccc", 57, {25, 57}}, {"aaaaaaaaaa bb", 57, {81, 17}},   {"aa aaaaaaaaaa", 57, {17, 81}},
   };
   for (const Case& c : cases) {
     std::vector<TextCommand> cmds;

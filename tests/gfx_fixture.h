@@ -3,9 +3,9 @@
 // shutdown of the graphics module, and pixel readers for screenshots.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <SDL.h>
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>

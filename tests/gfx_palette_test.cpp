@@ -24,7 +24,9 @@ bool same(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == 
 Rgb rgb(SDL_Color c) { return {c.r, c.g, c.b}; }
 
 // A palette whose every entry differs from the cube and from its neighbours.
-SDL_Color marker(int i) { return {static_cast<Uint8>(i), static_cast<Uint8>(i ^ 0x5a), 7, static_cast<Uint8>(200 - i / 2)}; }
+SDL_Color marker(int i) {
+  return {static_cast<Uint8>(i), static_cast<Uint8>(i ^ 0x5a), 7, static_cast<Uint8>(200 - i / 2)};
+}
 
 }  // namespace
 
@@ -35,7 +37,7 @@ TEST(PaletteCube, ResetGivesTheCubeBlackTailAndWhiteEnd) {
     int entry;
     Rgb expected;
   };
-  const Case cases[] = {{0, {0, 0, 0}}, {1, {0, 0, 51}}, {6, {0, 51, 0}}, {36, {51, 0, 0}},
+  const Case cases[] = {{0, {0, 0, 0}},     {1, {0, 0, 51}},        {6, {0, 51, 0}},       {36, {51, 0, 0}},
                         {43, {51, 51, 51}}, {215, {255, 255, 255}}, {255, {255, 255, 255}}};
   for (const Case& c : cases) EXPECT_EQ(rgb(p[c.entry]), c.expected) << "entry " << c.entry;
   for (int i = 216; i <= 254; i++) EXPECT_EQ(rgb(p[i]), (Rgb{0, 0, 0})) << "entry " << i;

@@ -31,7 +31,8 @@ IOGfxSurfaceSW* xrgb_surface(int w, int h, Uint32 fill) {
 // A w x h picture split into four quadrants of distinct colours.
 IOGfxSurfaceSW* quadrants(int w, int h) {
   return new IOGfxSurfaceSW(make_xrgb(w, h, [w, h](int x, int y) {
-    return x < w / 2 ? (y < h / 2 ? xrgb(200, 0, 0) : xrgb(0, 200, 0)) : (y < h / 2 ? xrgb(0, 0, 200) : xrgb(90, 90, 90));
+    return x < w / 2 ? (y < h / 2 ? xrgb(200, 0, 0) : xrgb(0, 200, 0))
+                     : (y < h / 2 ? xrgb(0, 0, 200) : xrgb(90, 90, 90));
   }));
 }
 
@@ -49,7 +50,8 @@ TEST(SurfaceFill, FillScreenTakesTheIndexOrThePaletteColour) {
     Uint32 indexed;
     Uint32 truecolour;
   };
-  const Case cases[] = {{5, 5, xrgb(5, 7, 250)}, {0, 0, xrgb(0, 7, 255)}, {300, 0, xrgb(0, 7, 255)}, {-1, 0, xrgb(0, 7, 255)}};
+  const Case cases[] = {
+      {5, 5, xrgb(5, 7, 250)}, {0, 0, xrgb(0, 7, 255)}, {300, 0, xrgb(0, 7, 255)}, {-1, 0, xrgb(0, 7, 255)}};
   for (const Case& c : cases) {
     IOGfxSurfacePtr indexed(cube_surface(4, 4, 9));
     IOGfxSurfacePtr truecolour(xrgb_surface(4, 4, 0x123456));
@@ -75,7 +77,8 @@ TEST(SurfaceFill, LinesAreHalfOpen) {
     int a, b, at;
     std::vector<int> inked;
   };
-  const Case cases[] = {{true, 2, 5, 1, {2, 3, 4}}, {false, 2, 5, 1, {2, 3, 4}}, {true, 5, 5, 1, {}}, {false, 6, 2, 1, {}}};
+  const Case cases[] = {
+      {true, 2, 5, 1, {2, 3, 4}}, {false, 2, 5, 1, {2, 3, 4}}, {true, 5, 5, 1, {}}, {false, 6, 2, 1, {}}};
   for (const Case& c : cases) {
     IOGfxSurfacePtr s(xrgb_surface(8, 8, 0));
     if (c.vertical)
@@ -85,7 +88,8 @@ TEST(SurfaceFill, LinesAreHalfOpen) {
     for (int i = 0; i < 8; i++) {
       bool expected = std::find(c.inked.begin(), c.inked.end(), i) != c.inked.end();
       Uint32 v = c.vertical ? raw_at(image_of(s.get()), c.at, i) : raw_at(image_of(s.get()), i, c.at);
-      EXPECT_EQ(v != 0, expected) << (c.vertical ? "vertical" : "horizontal") << " " << c.a << ".." << c.b << " at " << i;
+      EXPECT_EQ(v != 0, expected) << (c.vertical ? "vertical" : "horizontal") << " " << c.a << ".." << c.b << " at "
+                                  << i;
     }
   }
 }
@@ -155,9 +159,14 @@ TEST(SurfaceStretch, DoublingKeepsBlockInteriors) {
     int x, y;
     Uint32 expected;
   };
-  const Case cases[] = {{12, 22, xrgb(200, 0, 0)}, {55, 60, xrgb(200, 0, 0)},  {65, 60, xrgb(0, 0, 200)},
-                        {12, 110, xrgb(0, 200, 0)}, {100, 110, xrgb(90, 90, 90)}, {9, 20, 0},
-                        {110, 20, 0},              {10, 120, 0}};
+  const Case cases[] = {{12, 22, xrgb(200, 0, 0)},
+                        {55, 60, xrgb(200, 0, 0)},
+                        {65, 60, xrgb(0, 0, 200)},
+                        {12, 110, xrgb(0, 200, 0)},
+                        {100, 110, xrgb(90, 90, 90)},
+                        {9, 20, 0},
+                        {110, 20, 0},
+                        {10, 120, 0}};
   for (const Case& c : cases) EXPECT_EQ(raw_at(d, c.x, c.y), c.expected) << c.x << "," << c.y;
 }
 
@@ -236,8 +245,10 @@ TEST(SurfaceStretch, ClippedStretchEqualsTheVisiblePartOfTheWhole) {
   for (bool indexed : {false, true}) {
     IOGfxSurfacePtr whole(indexed ? cube_surface(300, 300, 0) : xrgb_surface(300, 300, 0));
     IOGfxSurfacePtr cut(indexed ? cube_surface(200, 200, 0) : xrgb_surface(200, 200, 0));
-    IOGfxSurfacePtr src(indexed ? new IOGfxSurfaceSW(make_indexed(37, 23, 256, cube, [](int x, int y) { return (x * 5 + y * 3) % 215; }))
-                                : new IOGfxSurfaceSW(make_xrgb(37, 23, [](int x, int y) { return xrgb(x * 6, y * 11, (x * y) & 255); })));
+    IOGfxSurfacePtr src(
+        indexed
+            ? new IOGfxSurfaceSW(make_indexed(37, 23, 256, cube, [](int x, int y) { return (x * 5 + y * 3) % 215; }))
+            : new IOGfxSurfaceSW(make_xrgb(37, 23, [](int x, int y) { return xrgb(x * 6, y * 11, (x * y) & 255); })));
     SDL_Rect a{130, 140, 111, 97};
     SDL_Rect b = a;
     ASSERT_EQ(whole->blitStretch(src.get(), nullptr, &a), 0);
@@ -288,11 +299,12 @@ class FullScreenPicture : public ::testing::Test {
   }
   // A picture whose own palette is entry i = (255 - i, i, 99), pixel x + 16 y.
   void write_own_palette_picture(const fs::path& file) {
-    save_bmp(make_indexed(640, 480, 256,
-                          [](int i) {
-                            return SDL_Color{static_cast<Uint8>(255 - i), static_cast<Uint8>(i), 99, 255};
-                          },
-                          [](int x, int y) { return (x + 16 * y) & 255; }),
+    save_bmp(make_indexed(
+                 640, 480, 256,
+                 [](int i) {
+                   return SDL_Color{static_cast<Uint8>(255 - i), static_cast<Uint8>(i), 99, 255};
+                 },
+                 [](int x, int y) { return (x + 16 * y) & 255; }),
              file);
   }
   Graphics world_;
