@@ -182,15 +182,17 @@ static void housekeeping() {
   process_animated_tiles(g_questlet.bgTilesets.slots.data(), cur_ed_screen.t.data(), thisTickCount);
 }
 
-static void run_brains(int h) {
+static void run_brains(int h, sprite_ref me) {
   if (spr[h].brain == BRAIN_PLAYER) {
     run_through_touch_damage_list(h);
-    if (process_warp == 0)
+    if (process_warp == 0 && brain_ref_alive(me))
       if (brain_function player = brain_for(BRAIN_PLAYER)) player(h);
   }
-  for (int brain : BRAIN_ORDER)
+  for (int brain : BRAIN_ORDER) {
+    if (!brain_ref_alive(me)) return;
     if (spr[h].brain == brain)
       if (brain_function run = brain_for(brain)) run(h);
+  }
 }
 
 static void check_move(int h) {
@@ -221,11 +223,15 @@ static void process_sprite(int h, bool second_pass) {
 
   live_sprite_set_kill_start(h, thisTickCount);
   if (live_sprite_is_expired(h, thisTickCount)) {
-    // The rest of the step still runs on the removed record.
+    // Nothing more is done for a removed sprite: by the time the resumed
+    // script returns, its slot may hold another one.
+    const int waiting = spr[h].say_stop_callback;
     lsm_remove_sprite(h);
     get_last_sprite();
-    if (spr[h].say_stop_callback > 0) scripting_resume_script(spr[h].say_stop_callback);
+    if (waiting > 0) scripting_resume_script(waiting);
+    return;
   }
+  const sprite_ref me = brain_ref(h);
 
   bool brain_due = true;
   if (spr[h].timing > 0) {
@@ -240,11 +246,14 @@ static void process_sprite(int h, bool second_pass) {
     if (second_pass)
       skip_to_drawing = true;
     else
-      run_brains(h);
+      run_brains(h, me);
   }
+  // A brain or a script it ran may have removed the sprite.
+  if (!brain_ref_alive(me)) return;
   if (!skip_to_drawing) {
     check_move(h);
     animate(h);
+    if (!brain_ref_alive(me)) return;
   }
   check_seq_status(spr[h].seq);
   draw_sprite_game(IOGFX_backbuffer, h);
