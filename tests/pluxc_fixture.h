@@ -103,6 +103,11 @@ inline void wait(int script, int* yield, int*, int ms) {
   scripting_add_callback("", ms, 0, script);
   *yield = 1;
 }
+// Arms a one-time callback for its caller without waiting for it.
+inline void later(int script, int*, int*, int ms) {
+  record("later(" + n(ms) + ")");
+  scripting_add_callback("", ms, 0, script);
+}
 inline void kill_me(int script, int*, int*) {
   record("kill_me()");
   scripting_kill_script(script);
@@ -139,6 +144,7 @@ inline void register_test_builtins() {
   add_builtin("iiiii", entry(iiiii), {1, 1, 1, 1, 1});
   add_builtin("iiiiii", entry(iiiiii), {1, 1, 1, 1, 1, 1});
   add_builtin("wait", entry(wait), {1});
+  add_builtin("later", entry(later), {1});
   add_builtin("kill_me", entry(kill_me), {-1});
   add_builtin("kill_all", entry(kill_all), {-1});
   add_builtin("reload", entry(reload), {2});

@@ -477,6 +477,19 @@ TEST(ScriptingCallbacks, RandomExtraDelayComesFromTheSeededGenerator) {
   }
 }
 
+TEST(ScriptingCallbacks, ACallbackAddedDuringThePassIsSeenWhenNumberedHigher) {
+  PluxcWorld world;
+  world.write("x", "void tick()\nlater(5);\n");
+  int slot = scripting_load_script("x", 0, 0);
+  int tick = scripting_add_callback("tick", 0, 0, slot);
+  scripting_process_callbacks();  // arms it at 1000
+  clock_now() = 1001;
+  scripting_process_callbacks();  // runs "tick", which adds the next one
+  const call_back* added = scripting_callback(tick + 1);
+  ASSERT_EQ(added->active, 1);
+  EXPECT_EQ(added->timer, 1006u);
+}
+
 TEST(ScriptingCallbacks, OwnerRulesAndNames) {
   PluxcWorld world;
   world.write("x", "void main()\n");
