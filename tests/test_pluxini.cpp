@@ -224,6 +224,19 @@ TEST_F(PluxIni, EngineSwitchesOnlyAtStartUp) {
   EXPECT_EQ(pluxlua_enabled, 1);
 }
 
+// The music module refuses an escaping name with a warning naming it, which
+// shows whether the line reached it.
+TEST_F(PluxIni, PlayMidiOnlyAtStartUpAndWhenAllowed) {
+  start(false);
+  const char* line = "playmidi ../escape.mid\n";
+  harness::LogCapture log;
+  pre_figure_out(line, false);
+  figure_out(line);
+  EXPECT_FALSE(log.contains("../escape.mid")) << log.text();
+  pre_figure_out(line, true);
+  EXPECT_TRUE(log.contains("../escape.mid")) << log.text();
+}
+
 TEST_F(PluxIni, MissingFileStillAppliesTheQueue) {
   start(false);
   harness::LogCapture log;
