@@ -342,7 +342,9 @@ void gfx_primitives_index8_to_xrgb(const SDL_Surface* src, const SDL_Color* pale
   }
 }
 
-int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_Surface* dst, const SDL_Rect& dstrect) {
+int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_Surface* dst, SDL_Rect& drawn) {
+  const SDL_Rect dstrect = drawn;
+  drawn.w = drawn.h = 0;
   if (srcrect.w <= 0 || srcrect.h <= 0 || dstrect.w <= 0 || dstrect.h <= 0) return 0;
   // Visible part of the target, in 64 bits: a script may ask for huge sizes.
   const SDL_Rect& clip = dst->clip_rect;
@@ -353,6 +355,7 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
   long long y1 =
       std::min<long long>(static_cast<long long>(dstrect.y) + dstrect.h, static_cast<long long>(clip.y) + clip.h);
   if (x0 >= x1 || y0 >= y1) return 0;
+  drawn = {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
 
   const SDL_PixelFormat* sf = src->format;
   const bool indexed = sf->BytesPerPixel == 1 && sf->palette != nullptr;

@@ -12,8 +12,9 @@ void gfx_primitives_fade(const SDL_Surface* src, SDL_Surface* dst, int brightnes
 void gfx_primitives_clear_padding(SDL_Surface* surface);
 // dst (XRGB8888) = the 8-bit `src` shown through `palette` (256 entries).
 void gfx_primitives_index8_to_xrgb(const SDL_Surface* src, const SDL_Color* palette, SDL_Surface* dst);
-// Draws `srcrect` of `src` scaled into `dstrect` of `dst`, computing only the
-// destination pixels inside dst's clip rectangle. Same format on both sides
-// (8-bit: nearest neighbour; 32-bit: bilinear). Results equal to the source's
-// colour key are not written. Returns 0, or -1 for unsupported formats.
-int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_Surface* dst, const SDL_Rect& dstrect);
+// Draws `srcrect` of `src` (inside the picture) scaled into `dstrect` of
+// `dst`, computing only the destination pixels inside dst's clip rectangle.
+// 8-bit sources scale nearest-neighbour, others bilinear; results equal to
+// the source's colour key are not written. `dstrect` receives the part drawn
+// (0 x 0 when none). Returns 0, or -1 when a picture cannot be read.
+int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_Surface* dst, SDL_Rect& dstrect);

@@ -50,7 +50,20 @@ int IOGfxSurfaceSW::blitStretch(IOGfxSurface* src, const SDL_Rect* srcrect, SDL_
   double fy = static_cast<double>(dstrect->h) / area.h;
   // Both, not either: a frame scaled on one axis only stays crisp and unscaled.
   if (!(scaled(fx) && scaled(fy))) return SDL_BlitSurface(from, &area, image, dstrect);
-  return gfx_primitives_blit_stretch(from, area, image, *dstrect);
+  // As in SDL's scaled blit, a source rectangle reaching past the picture is
+  // cut to it and the target shrinks in proportion.
+  SDL_Rect picture{0, 0, from->w, from->h};
+  SDL_Rect inside;
+  if (!SDL_IntersectRect(&area, &picture, &inside)) {
+    dstrect->w = dstrect->h = 0;
+    return 0;
+  }
+  SDL_Rect target{static_cast<int>(dstrect->x + std::lround((inside.x - area.x) * fx)),
+                  static_cast<int>(dstrect->y + std::lround((inside.y - area.y) * fy)),
+                  static_cast<int>(std::lround(inside.w * fx)), static_cast<int>(std::lround(inside.h * fy))};
+  int result = gfx_primitives_blit_stretch(from, inside, image, target);
+  *dstrect = target;
+  return result;
 }
 
 int IOGfxSurfaceSW::blitNoColorKey(IOGfxSurface* src, const SDL_Rect* srcrect, SDL_Rect* dstrect) {

@@ -5,8 +5,6 @@
 
 #include <SDL_image.h>
 
-#include <algorithm>
-
 #include "IOGfxDisplaySW.h"
 #include "IOGfxSurfaceSW.h"
 #include "ImageLoader.h"
@@ -141,9 +139,17 @@ static SDL_Surface* to_physical_palette(SDL_Surface* picture) {
     gfx_palette_set_phys(saved);
     return nullptr;
   }
-  SDL_Palette* palette = converted->format->palette;
-  const SDL_Palette* reference = ImageLoader::blitFormat->format->palette;
-  SDL_SetPaletteColors(palette, reference->colors, 0, std::min(palette->ncolors, reference->ncolors));
+  // A full copy of the blit format's palette: SDL copies indices unchanged
+  // only between palettes of equal size and colours.
+  SDL_Palette* reference = SDL_AllocPalette(GFX_PALETTE_SIZE);
+  if (reference == nullptr) {
+    SDL_FreeSurface(converted);
+    gfx_palette_set_phys(saved);
+    return nullptr;
+  }
+  SDL_SetPaletteColors(reference, ImageLoader::blitFormat->format->palette->colors, 0, GFX_PALETTE_SIZE);
+  SDL_SetSurfacePalette(converted, reference);
+  SDL_FreePalette(reference);
   return converted;
 }
 

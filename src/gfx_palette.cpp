@@ -20,12 +20,18 @@ static void force_black_and_white() {
 }
 
 void gfx_palette_get_phys(SDL_Color* out) {
-  if (out == nullptr) return;
+  if (out == nullptr) {
+    SDL_SetError("gfx_palette_get_phys: passed a NULL palette");
+    return;
+  }
   std::copy(phys_palette, phys_palette + GFX_PALETTE_SIZE, out);
 }
 
 void gfx_palette_set_phys(const SDL_Color* in) {
-  if (in == nullptr) return;
+  if (in == nullptr) {
+    SDL_SetError("gfx_palette_set_phys: passed a NULL palette");
+    return;
+  }
   std::copy(in, in + GFX_PALETTE_SIZE, phys_palette);
   force_black_and_white();
 }

@@ -7,9 +7,10 @@
 
 inline constexpr int GFX_PALETTE_SIZE = 256;
 
-// Copies the 256 entries into `out`.
+// Copies the 256 entries into `out` (NULL: SDL error set, nothing done).
 void gfx_palette_get_phys(SDL_Color* out);
-// Takes 256 entries from `in` (NULL: ignored), then forces 0 and 255.
+// Takes 256 entries from `in` (NULL: SDL error set, no change), then forces
+// 0 and 255.
 void gfx_palette_set_phys(const SDL_Color* in);
 // The default 6 x 6 x 6 colour cube, 216..254 black, 255 white; returns 0.
 int gfx_palette_reset();

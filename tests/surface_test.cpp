@@ -195,6 +195,23 @@ TEST(SurfaceStretch, OneAxisOrNoSizeDrawsUnscaledOrNothing) {
   }
 }
 
+TEST(SurfaceStretch, TargetReceivesTheDrawnPartAndSourceIsCutToThePicture) {
+  IOGfxSurfacePtr dst(xrgb_surface(200, 200, 0));
+  IOGfxSurfacePtr src(xrgb_surface(50, 50, xrgb(5, 6, 7)));
+  SDL_Rect to{150, 160, 100, 100};
+  ASSERT_EQ(dst->blitStretch(src.get(), nullptr, &to), 0);
+  EXPECT_TRUE(same_rect(to, SDL_Rect{150, 160, 50, 40}));
+  // Columns 25..74 of the source rectangle lie past the picture: the target
+  // keeps only the first half, doubled.
+  IOGfxSurfacePtr cut(xrgb_surface(200, 200, 0));
+  SDL_Rect from{25, 0, 50, 50};
+  SDL_Rect half{0, 0, 100, 100};
+  ASSERT_EQ(cut->blitStretch(src.get(), &from, &half), 0);
+  EXPECT_TRUE(same_rect(half, SDL_Rect{0, 0, 50, 100})) << half.x << "," << half.y << " " << half.w << "x" << half.h;
+  EXPECT_EQ(raw_at(image_of(cut.get()), 49, 50), xrgb(5, 6, 7));
+  EXPECT_EQ(raw_at(image_of(cut.get()), 50, 50), 0u);
+}
+
 TEST(SurfaceStretch, NullTargetIsAPlainBlitAtTheTopLeft) {
   IOGfxSurfacePtr dst(xrgb_surface(100, 100, 0));
   IOGfxSurfacePtr src(xrgb_surface(10, 10, xrgb(5, 6, 7)));
@@ -322,6 +339,20 @@ TEST_F(FullScreenPicture, EightBitPictureBringsItsPaletteAndKeepsItsIndices) {
   for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {5, 3}, {639, 479}})
     EXPECT_EQ(raw_at(image_of(IOGFX_background), x, y), static_cast<Uint32>((x + 16 * y) & 255)) << x << "," << y;
   EXPECT_EQ(raw_at(image_of(IOGFX_tmp1), 10, 0), 7u) << "copy_bmp leaves the picture-show buffer";
+}
+
+TEST_F(FullScreenPicture, RepeatedColoursKeepTheirIndices) {
+  // Sixteen colours, entries 2 and 9 alike: copies must not fold 9 into 2.
+  save_bmp(make_indexed(
+               640, 480, 16,
+               [](int i) {
+                 Uint8 v = static_cast<Uint8>(i == 9 ? 2 * 15 : i * 15);
+                 return SDL_Color{v, v, 40, 255};
+               },
+               [](int x, int) { return x % 16; }),
+           world_.questlet() / "few.bmp");
+  copy_bmp("few.bmp");
+  for (int x : {2, 9, 15}) EXPECT_EQ(raw_at(image_of(IOGFX_background), x, 0), static_cast<Uint32>(x)) << x;
 }
 
 TEST_F(FullScreenPicture, ShowBmpWritesThePictureShowBuffer) {
