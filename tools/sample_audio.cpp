@@ -11,6 +11,7 @@
 #include <iterator>
 #include <numbers>
 #include <stdexcept>
+#include <string_view>
 
 #include "sample_frames.h"
 
@@ -217,6 +218,69 @@ static void write_effect(const fs::path& file, const std::vector<float>& samples
   if (!write_sound(file, samples, 1, EFFECT_RATE, format)) throw std::runtime_error("cannot write " + file.string());
 }
 
+// One short sound for each effect slot the engine plays by number and for
+// the slots the story loads: distinct pitches, so each slot is told apart.
+static void write_slot_effects(const fs::path& dir, Noise& noise) {
+  struct Blip {
+    const char* name;
+    double hz;
+    double seconds;
+    double noisiness;
+  };
+  static constexpr Blip BLIPS[] = {
+      {"oink1.wav", 180, 0.25, 0.3}, {"oink2.wav", 200, 0.22, 0.3},  {"oink3.wav", 160, 0.3, 0.3},
+      {"oink4.wav", 220, 0.2, 0.3},  {"warp.wav", 520, 0.5, 0.0},    {"select.wav", 990, 0.12, 0.0},
+      {"count.wav", 1400, 0.04, 0.0}, {"coin.wav", 1760, 0.15, 0.0}, {"talk1.wav", 300, 0.18, 0.1},
+      {"talk2.wav", 340, 0.18, 0.1}, {"move.wav", 660, 0.06, 0.0},   {"item.wav", 880, 0.3, 0.0},
+      {"missile.wav", 420, 0.4, 0.5}, {"gauge.wav", 1200, 0.08, 0.0}, {"door.wav", 140, 0.45, 0.6},
+  };
+  for (const Blip& b : BLIPS)
+    write_effect(dir / b.name,
+                 shaped(b.seconds,
+                        [&](double t) {
+                          double sweep = b.name == std::string_view("warp.wav") ? 1 + t * 2 : 1;
+                          return 0.45 * ((1 - b.noisiness) * tone(b.hz * sweep, t) + b.noisiness * noise.next()) *
+                                 (1 - t / b.seconds);
+                        }),
+                 audio_format::wav16);
+  // The fountain loops: a whole number of its gurgle's cycles, no fade.
+  write_effect(dir / "fountain.wav",
+               shaped(1.0, [&](double t) { return 0.3 * noise.next() * (0.7 + 0.3 * tone(4, t)); }),
+               audio_format::wav16);
+}
+
+// Screen music as Ogg Vorbis melodies that the music search finds for
+// "1.mid" and "2.mid": an outdoor and an indoor tune.
+static void write_melodies(const fs::path& dir) {
+  SF_INFO probe{};
+  probe.samplerate = EFFECT_RATE;
+  probe.channels = 1;
+  probe.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  if (!sf_format_check(&probe)) throw std::runtime_error("libsndfile cannot write Ogg Vorbis: music not generated");
+  struct Tune {
+    const char* name;
+    std::vector<int> notes;  // MIDI note numbers, 0 = rest
+    double beat;
+  };
+  const Tune tunes[] = {
+      {"1.ogg", {67, 69, 71, 74, 71, 69, 67, 0, 64, 67, 69, 67, 64, 62, 60, 0}, 0.3},
+      {"2.ogg", {57, 60, 64, 60, 59, 62, 65, 62, 57, 0, 60, 0}, 0.45},
+  };
+  for (const Tune& tune : tunes) {
+    double seconds = tune.beat * double(tune.notes.size());
+    write_effect(dir / tune.name,
+                 shaped(seconds,
+                        [&](double t) {
+                          std::size_t i = std::min(tune.notes.size() - 1, std::size_t(t / tune.beat));
+                          if (tune.notes[i] == 0) return 0.0;
+                          double hz = 440.0 * std::pow(2.0, (tune.notes[i] - 69) / 12.0);
+                          double in_note = t - double(i) * tune.beat;
+                          return 0.35 * (tone(hz, t) + 0.3 * tone(2 * hz, t)) * std::exp(-in_note * 3);
+                        }),
+                 audio_format::ogg);
+  }
+}
+
 void write_sample_audio(const fs::path& game_dir) {
   const fs::path dir = game_dir / "sound";
   fs::create_directories(dir);
@@ -250,6 +314,8 @@ void write_sample_audio(const fs::path& game_dir) {
   static constexpr int TUNE[] = {60, 64, 67, 72, 67, 64, 62, 65, 69, 74, 69, 65, 60};
   write_bytes(dir / "1.mid", midi_file(TUNE));
   write_bytes(dir / "2.mod", tracker_module("Meadow Loop", 3, 32));
+  write_slot_effects(dir, noise);
+  write_melodies(dir);
 }
 
 }  // namespace sample

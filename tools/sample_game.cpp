@@ -1,0 +1,93 @@
+// The whole generated sample base game, assembled in a temporary data root
+// inside ROOT and moved into place as ROOT/plux at the end. Never leaves a
+// half-written plux directory behind.
+#include "sample_game.h"
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+#include "paths.h"
+#include "sample_audio.h"
+#include "sample_frames.h"
+#include "sample_pluxc.h"
+#include "sample_sequences.h"
+#include "sample_world.h"
+
+namespace sample {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string>& story_files() {
+  static const std::vector<std::string> files = {"main.c",     "start.c", "vale.c",   "villager.c", "getsword.c",
+                                                 "sword.c",    "escape.c", "lraise.c", "pxinfo.c"};
+  return files;
+}
+
+static std::string read_story(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("missing story file " + file.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+static void write_story(const fs::path& story_dir, const fs::path& game_dir) {
+  for (const std::string& name : story_files()) {
+    std::string text = read_story(story_dir / name);
+    fs::path stem = fs::path(name).stem();
+    if (stem == COMPRESSED_STORY) {
+      std::optional<std::vector<uint8_t>> packed = byte_pair_compress(text);
+      if (!packed) throw std::runtime_error("story file " + (story_dir / name).string() + " is not 7-bit text");
+      write_bytes(game_dir / "story" / (stem.string() + ".d"), *packed);
+    } else {
+      write_bytes(game_dir / "story" / name, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    }
+  }
+}
+
+// The paths module wants a data root holding plux/graphics and plux/tiles:
+// the temporary directory is one, with the new game as its plux.
+static void write_game(const fs::path& staging, const fs::path& story_dir) {
+  fs::path game_dir = staging / "plux";
+  for (const char* sub : {"graphics", "tiles", "story", "sound"}) fs::create_directories(game_dir / sub);
+  write_story(story_dir, game_dir);
+  write_game_pictures(game_dir);
+  write_game_sequences(game_dir);
+  write_sample_audio(game_dir);
+  if (!paths_init("make_sample_game", staging.c_str(), game_dir.c_str()))
+    throw std::runtime_error("cannot set up the paths for " + game_dir.string());
+  try {
+    write_game_world();
+  } catch (...) {
+    paths_quit();
+    throw;
+  }
+  paths_quit();
+}
+
+void write_sample_game(const fs::path& root, const fs::path& story_dir) {
+  const fs::path staging = root / ".plux-new";
+  const fs::path target = root / "plux";
+  const fs::path previous = root / ".plux-old";
+  try {
+    fs::create_directories(root);
+    fs::remove_all(staging);
+    fs::remove_all(previous);
+    write_game(staging, story_dir);
+    if (fs::exists(target)) fs::rename(target, previous);
+    fs::rename(staging / "plux", target);
+    fs::remove_all(previous);
+    fs::remove_all(staging);
+  } catch (const fs::filesystem_error& e) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    throw std::runtime_error("cannot write " + (e.path1().empty() ? root : e.path1()).string() + ": " +
+                             e.code().message());
+  } catch (...) {
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
+    throw;
+  }
+}
+
+}  // namespace sample

@@ -1,0 +1,303 @@
+// The sample game's world: tilesets and full-screen pictures, hardness
+// blocks with every tile's default, the map index and five screens with
+// their sprites. World files go through the engine's writers (save_hard,
+// save_screen, EditorMap::save); never writes sequences, sounds or scripts.
+#include "sample_world.h"
+
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "EditorMap.h"
+#include "editor_screen.h"
+#include "hardness_tiles.h"
+#include "paths.h"
+#include "sample_art.h"
+#include "sample_frames.h"
+#include "sample_sequences.h"
+
+namespace sample {
+
+namespace fs = std::filesystem;
+
+void write_game_pictures(const fs::path& game_dir) {
+  for (int sheet = 1; sheet <= TILESETS; sheet++) {
+    std::string name = std::string("Ts") + (sheet <= 9 ? "0" : "") + std::to_string(sheet) + ".bmp";
+    write_bmp(game_dir / "tiles" / name, tileset_sheet(sheet).get());
+  }
+  write_bmp(game_dir / "tiles" / "splash.bmp", splash_picture().get());
+  write_bmp(game_dir / "tiles" / "title.bmp", title_picture().get());
+  write_bmp(game_dir / "tiles" / "dusk.bmp", dusk_palette_picture().get());
+}
+
+// ---- hardness ----
+
+// Blocks: free, hard, low (water), the wall parts and a trunk.
+enum Block { FREE, HARD, LOW, TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, TRUNK };
+
+static bool block_cell(int block, int x, int y) {
+  bool top = y < 25, left = x < 25;
+  switch (block) {
+    case HARD:
+    case LOW: return true;
+    case TOP: return top;
+    case BOTTOM: return !top;
+    case LEFT: return left;
+    case RIGHT: return !left;
+    case TOP_LEFT: return top && left;
+    case TOP_RIGHT: return top && !left;
+    case BOTTOM_LEFT: return !top && left;
+    case BOTTOM_RIGHT: return !top && !left;
+    case TRUNK: return (x - 25) * (x - 25) + (y - 30) * (y - 30) <= 100;
+    default: return false;
+  }
+}
+
+static int wall_block(WallPart part) {
+  switch (part) {
+    case WallPart::full: return HARD;
+    case WallPart::top: return TOP;
+    case WallPart::bottom: return BOTTOM;
+    case WallPart::left: return LEFT;
+    case WallPart::right: return RIGHT;
+    case WallPart::top_left: return TOP_LEFT;
+    case WallPart::top_right: return TOP_RIGHT;
+    case WallPart::bottom_left: return BOTTOM_LEFT;
+    case WallPart::bottom_right: return BOTTOM_RIGHT;
+  }
+  return FREE;
+}
+
+static int default_block(int sheet, int square) {
+  switch (sheet_hardness(sheet)) {
+    case TileHardness::free: return FREE;
+    case TileHardness::hard: return HARD;
+    case TileHardness::low: return LOW;
+    case TileHardness::trunk: return TRUNK;
+    case TileHardness::wall_parts: return wall_block(wall_part(square));
+  }
+  return FREE;
+}
+
+static void write_hardness() {
+  hmap = hardness{};
+  for (int block = HARD; block <= TRUNK; block++) {
+    for (int x = 0; x < 50; x++)
+      for (int y = 0; y < 50; y++)
+        if (block_cell(block, x, y)) hmap.htile[block].hm[x][y] = block == LOW ? 2 : 1;
+    hmap.htile[block].used = 1;
+  }
+  for (int sheet = 1; sheet <= TILESETS; sheet++)
+    for (int square = 0; square < 128; square++)
+      hmap.btile_default[tile_of(sheet, square)] = static_cast<int16_t>(default_block(sheet, square));
+  if (!save_hard()) throw std::runtime_error("cannot write hard.dat");
+}
+
+// ---- screens ----
+
+// Sheets the screens are built from.
+constexpr int GRASS = 1, MEADOW = 2, PATH = 4, WOOD_FLOOR = 6, WATER = 8, BRICK_WALL = 10, TREE_TOPS = 14,
+              BOULDERS = 17, FIRE = 19;
+
+struct Layout {
+  editor_screen screen;
+  void tile(int column, int row, int sheet, int square, int althard = 0) {
+    editor_screen_tilerefs& t = screen.t[row * 12 + column];
+    t.square_full_idx0 = static_cast<int16_t>(tile_of(sheet, square));
+    t.althard = static_cast<int16_t>(althard);
+  }
+  void ground(int sheet) {
+    for (int row = 0; row < 8; row++)
+      for (int column = 0; column < 12; column++) tile(column, row, sheet, (column * 7 + row * 5) % 24);
+  }
+  // Trees along the outer edges, so that no walk leads off the sample.
+  void edge_row(int row) {
+    for (int column = 0; column < 12; column++) tile(column, row, TREE_TOPS, column % 12);
+  }
+  void edge_column(int column) {
+    for (int row = 0; row < 8; row++) tile(column, row, TREE_TOPS, 12 + row);
+  }
+  editor_sprite& sprite(int x, int y, int seq_no, int type) {
+    for (int j = SCREEN_FIRST_SPRITE; j <= SCREEN_LAST_SPRITE; j++) {
+      editor_sprite& s = screen.sprite[j];
+      if (s.active) continue;
+      s = editor_sprite{};
+      s.active = 1;
+      s.x = x;
+      s.y = y;
+      s.seq = seq_no;
+      s.frame = 1;
+      s.type = type;
+      s.size = 100;
+      return s;
+    }
+    throw std::logic_error("screen full");
+  }
+  editor_sprite& creature(int x, int y, int base, int brain, int hitpoints) {
+    editor_sprite& s = sprite(x, y, base + 3 - (base == SEQ_PIG_WALK ? 0 : 1), 1);
+    s.brain = brain;
+    s.base_walk = base;
+    s.base_idle = -1;
+    s.base_attack = -1;
+    s.base_hit = -1;
+    s.base_die = -1;
+    s.speed = 1;
+    s.timing = 33;
+    s.hitpoints = hitpoints;
+    s.strength = 2;
+    s.defense = 0;
+    s.exp = hitpoints * 2;
+    return s;
+  }
+};
+
+static void name_script(char* field, std::size_t size, const char* name) {
+  std::strncpy(field, name, size - 1);
+  field[size - 1] = 0;
+}
+
+static editor_sprite& scripted(editor_sprite& s, const char* script) {
+  name_script(s.script, sizeof s.script, script);
+  return s;
+}
+
+// Square 1: the house with its door, a pond, a camp fire, the villager, a
+// pig, the sword, a fountain and the gem that shows once the screen script
+// switches the vision.
+static editor_screen start_screen() {
+  Layout l;
+  l.ground(GRASS);
+  l.edge_row(0);
+  l.edge_column(0);
+  for (int row = 4; row <= 5; row++)
+    for (int column = 2; column <= 4; column++) l.tile(column, row, WATER, row * 12 + column);
+  l.tile(6, 6, FIRE, 6);
+  for (int column = 5; column < 12; column++) l.tile(column, 4, PATH, column);
+  for (int row = 5; row < 8; row++) l.tile(7, row, PATH, 12 + row);
+  // A meadow tile with its own, half-hard block.
+  l.tile(9, 5, MEADOW, 3, 3);
+  name_script(l.screen.script, sizeof l.screen.script, "vale");
+
+  editor_sprite& house = l.sprite(470, 190, SEQ_HOUSE, 0);
+  house.hard = 0;
+  editor_sprite& door = l.sprite(470, 196, SEQ_DOOR, 1);
+  door.hard = 0;
+  door.is_warp = 1;
+  door.warp_map = SQUARE_HOUSE;
+  door.warp_x = 320;
+  door.warp_y = 300;
+  door.parm_seq = SEQ_DOOR;
+  door.sound = SOUND_DOOR;
+  editor_sprite& tree = l.sprite(590, 160, SEQ_TREE, 0);
+  tree.hard = 0;
+  // An invisible wall that keeps walkers off the pond's north shore.
+  editor_sprite& wall = l.sprite(120, 180, SEQ_ROCK, 2);
+  wall.hard = 0;
+  editor_sprite& villager = scripted(l.creature(200, 330, SEQ_VILLAGER_WALK, 16, 10), "villager");
+  villager.base_idle = SEQ_VILLAGER_WALK;
+  l.creature(430, 340, SEQ_PIG_WALK, 4, 4);
+  editor_sprite& sword = scripted(l.sprite(560, 330, SEQ_SWORD, 1), "getsword");
+  sword.touch_damage = -1;
+  editor_sprite& fountain = l.sprite(270, 150, SEQ_FOUNTAIN, 1);
+  fountain.brain = 6;
+  fountain.hard = 0;
+  fountain.sound = SOUND_FOUNTAIN;
+  fountain.timing = 33;
+  editor_sprite& gem = l.sprite(140, 360, SEQ_GEM, 1);
+  gem.brain = 6;
+  gem.vision = 1;
+  gem.timing = 33;
+  return l.screen;
+}
+
+static editor_screen east_screen() {
+  Layout l;
+  l.ground(MEADOW);
+  l.edge_row(0);
+  l.edge_column(11);
+  for (int column = 0; column < 6; column++) l.tile(column, 4, PATH, column + 12);
+  l.tile(8, 2, BOULDERS, 4);
+  l.creature(330, 280, SEQ_SLIME_WALK, 9, 6);
+  editor_sprite& rock = l.sprite(200, 320, SEQ_ROCK, 0);
+  rock.hard = 0;
+  return l.screen;
+}
+
+static editor_screen south_screen() {
+  Layout l;
+  l.ground(GRASS);
+  l.edge_row(7);
+  l.edge_column(0);
+  for (int row = 0; row < 7; row++) l.tile(7, row, PATH, 24 + row);
+  l.creature(250, 200, SEQ_PIG_WALK, 4, 4);
+  editor_sprite& tree = l.sprite(480, 300, SEQ_TREE, 0);
+  tree.hard = 0;
+  return l.screen;
+}
+
+static editor_screen south_east_screen() {
+  Layout l;
+  l.ground(MEADOW);
+  l.edge_row(7);
+  l.edge_column(11);
+  l.tile(3, 3, WATER, 40);
+  l.creature(380, 220, SEQ_SLIME_WALK, 10, 8);
+  return l.screen;
+}
+
+// The house: walls all around, a wooden floor and the door back out.
+static editor_screen house_screen() {
+  Layout l;
+  l.ground(WOOD_FLOOR);
+  for (int column = 0; column < 12; column++) {
+    l.tile(column, 0, BRICK_WALL, column % 4);
+    l.tile(column, 7, BRICK_WALL, 12 + column % 4);
+  }
+  for (int row = 0; row < 8; row++) {
+    l.tile(0, row, BRICK_WALL, 24 + row % 4);
+    l.tile(11, row, BRICK_WALL, 36 + row % 4);
+  }
+  editor_sprite& door = l.sprite(320, 352, SEQ_DOOR, 1);
+  door.hard = 0;
+  door.is_warp = 1;
+  door.warp_map = SQUARE_START;
+  door.warp_x = 470;
+  door.warp_y = 250;
+  door.parm_seq = SEQ_DOOR;
+  door.sound = SOUND_DOOR;
+  return l.screen;
+}
+
+void write_game_world() {
+  write_hardness();
+  struct Square {
+    int square;
+    editor_screen (*build)();
+    int music;
+    int indoor;
+  };
+  const Square squares[] = {{SQUARE_START, start_screen, 1, 0},
+                            {SQUARE_EAST, east_screen, 1, 0},
+                            {SQUARE_SOUTH, south_screen, 1, 0},
+                            {SQUARE_SOUTH_EAST, south_east_screen, 1, 0},
+                            {SQUARE_HOUSE, house_screen, 2, 1}};
+  EditorMap map("plux.dat", "map.dat");
+  std::string screens = paths_questletfile(map.map_dat);
+  // save_screen only replaces records of an existing file.
+  std::ofstream(screens, std::ios::binary | std::ios::trunc);
+  int record = 0;
+  for (const Square& s : squares) {
+    cur_ed_screen = s.build();
+    save_screen(map.map_dat.c_str(), ++record);
+    map.loc[s.square] = record;
+    map.music[s.square] = s.music;
+    map.indoor[s.square] = s.indoor;
+  }
+  cur_ed_screen = editor_screen{};
+  if (fs::file_size(screens) != static_cast<std::uintmax_t>(record) * SCREEN_RECORD_SIZE)
+    throw std::runtime_error("cannot write " + screens);
+  if (!map.save()) throw std::runtime_error("cannot write " + paths_questletfile(map.plux_dat));
+}
+
+}  // namespace sample

@@ -1,0 +1,7 @@
+// The hero has fallen: a moment's pause, then the vale starts over.
+void die( void )
+{
+  say_xy("The hero rests... and the vale begins again.", 0, 200);
+  wait(3000);
+  restart_game();
+}
