@@ -211,6 +211,7 @@ bool IOGfxDisplaySW::createRenderer() {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
+  // The program keeps its settings in its own file; the GUI writes none.
   io.IniFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad | ImGuiConfigFlags_NoMouseCursorChange;
   io.WantCaptureMouse = true;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <memory>
 
+#include <imgui.h>
+
 #include "IOGfxDisplaySW.h"
 #include "ImageLoader.h"
 #include "gfx_fixture.h"
@@ -450,4 +452,25 @@ TEST(Screenshot, UnwritableDirectoryLeavesNoFile) {
   EXPECT_FALSE(g_display->screenshot(path.c_str()));
   EXPECT_TRUE(log.contains("IOGfxDisplay::screenshot: cannot write")) << log.text();
   EXPECT_TRUE(std::filesystem::is_empty(out.path()));
+}
+
+TEST(GuiFonts, DebugFontCarriesTheLogSymbols) {
+  Graphics world;
+  ASSERT_EQ(world.start(), 0);
+  ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  ASSERT_NE(font, nullptr);
+  for (ImWchar symbol : {ImWchar(0x26A0), ImWchar(0x2705), ImWchar(0x26D4), ImWchar('A')})
+    EXPECT_NE(font->FindGlyphNoFallback(symbol), nullptr) << "U+" << std::hex << symbol;
+}
+
+TEST(GuiFonts, MissingDebugFontFallsBackToTheBuiltInOne) {
+  Graphics world;
+  char saved[sizeof debugfon];
+  std::memcpy(saved, debugfon, sizeof debugfon);
+  std::snprintf(debugfon, sizeof debugfon, "%s", "No-Such-Debug-Font.ttf");
+  harness::LogCapture log;
+  EXPECT_EQ(world.start(), 0);
+  std::memcpy(debugfon, saved, sizeof debugfon);
+  EXPECT_TRUE(log.contains("Could not load debug font 'No-Such-Debug-Font.ttf'")) << log.text();
+  EXPECT_NE(ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback('A'), nullptr);
 }
