@@ -645,7 +645,9 @@ int locate_goto(std::string_view label, int script) {
   r->cur_col = 0;
   while (std::optional<std::string> line = read_next_line(script)) {
     strip_leading_spaces(*line);
-    std::string word = without_chars(get_word(*line, 1), "\n");
+    // A word holds a line feed only at the line's end.
+    std::string word = get_word(*line, 1);
+    while (word.ends_with('\n')) word.pop_back();
     if (!compare(word, target)) continue;
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↩️ Found goto : Line is %s, word is %s.", line->c_str(),
                  word.c_str());
@@ -845,7 +847,6 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   }
   std::string w1 = separate_string(line, 1, ' ');
   const std::string w2 = separate_string(line, 2, ' ');
-  const std::string w3 = separate_string(line, 3, ' ');
 
   if (compare(w1, "void")) {
     if (r->proc_return) return_to_caller(script, generation);
@@ -933,7 +934,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     if (w2 != form.word || dversion < form.since_version) continue;
     std::string_view rest = skip_spaces(std::string_view(line).substr(w1.size()));
     rest.remove_prefix(std::min(std::strlen(form.word), rest.size()));
-    var_equals(w1, w3, form.operation, script, skip_spaces(rest));
+    var_equals(w1, separate_string(line, 3, ' '), form.operation, script, skip_spaces(rest));
     return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
   }
   if (compare(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));
