@@ -283,11 +283,8 @@ static void run_launcher(bool& windowed, std::optional<std::string>& game) {
 // A relative configuration file is looked for in the start directory first,
 // like the directory options.
 static std::string config_option_path(const std::string& conf) {
-  const std::string& start = paths_get_start_dir();
-  if (!conf.empty() && conf[0] != '/' && !start.empty()) {
-    std::string from_start = br_build_path(start, conf);
-    if (exist(from_start.c_str())) return from_start;
-  }
+  for (const std::string& candidate : paths_option_candidates(conf))
+    if (exist(candidate.c_str())) return candidate;
   return conf;
 }
 

@@ -41,15 +41,6 @@ const char* held(const std::string Directories::*member) { return dirs ? ((*dirs
 
 bool is_absolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
 
-// Relative names given on the command line mean the directory the user
-// started the program in; the executable's directory (the working directory
-// by now) is the second choice.
-std::vector<std::string> option_candidates(const std::string& option) {
-  std::vector<std::string> candidates;
-  if (!is_absolute(option) && !start_dir.empty()) candidates.push_back(br_build_path(start_dir, option));
-  candidates.push_back(option);
-  return candidates;
-}
 
 bool holds_base_game(const std::string& root) {
   return is_directory(br_build_path(root, "plux/graphics").c_str()) &&
@@ -58,7 +49,7 @@ bool holds_base_game(const std::string& root) {
 
 std::optional<std::string> find_data_root(const char* refdir_opt, const std::optional<std::string>& cwd) {
   if (refdir_opt != nullptr) {
-    for (const std::string& candidate : option_candidates(refdir_opt))
+    for (const std::string& candidate : paths_option_candidates(refdir_opt))
       if (holds_base_game(candidate)) return candidate;
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Invalid --refdir option: %s and/or %s are not accessible.",
                  br_build_path(refdir_opt, "plux/graphics").c_str(), br_build_path(refdir_opt, "plux/tiles").c_str());
@@ -86,7 +77,7 @@ std::optional<std::string> find_data_root(const char* refdir_opt, const std::opt
 
 std::optional<std::string> find_questlet_dir(const char* questletdir_opt, const std::string& root) {
   if (questletdir_opt != nullptr && questletdir_opt[0] != '\0') {
-    for (const std::string& candidate : option_candidates(questletdir_opt))
+    for (const std::string& candidate : paths_option_candidates(questletdir_opt))
       if (is_directory(candidate.c_str())) return candidate;
   }
   const char* name = (questletdir_opt != nullptr && questletdir_opt[0] != '\0') ? questletdir_opt : "plux";
@@ -295,3 +286,10 @@ void paths_set_start_dir(std::string dir) { start_dir = std::move(dir); }
 const std::string& paths_get_start_dir() { return start_dir; }
 
 void paths_set_system_prefixes(std::vector<std::string> prefixes) { system_prefixes() = std::move(prefixes); }
+
+std::vector<std::string> paths_option_candidates(const std::string& option) {
+  std::vector<std::string> candidates;
+  if (!is_absolute(option) && !start_dir.empty()) candidates.push_back(br_build_path(start_dir, option));
+  candidates.push_back(option);
+  return candidates;
+}

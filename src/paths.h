@@ -42,6 +42,9 @@ std::string br_build_path(std::string_view dir, std::string_view file);
 // executable's directory); relative options are tried against it first.
 void paths_set_start_dir(std::string dir);
 const std::string& paths_get_start_dir();
+// Where a name given on the command line may be: relative names mean the
+// start directory first, then the working directory (the executable's).
+std::vector<std::string> paths_option_candidates(const std::string& option);
 
 // Test hook: the fixed system prefixes searched for the data root.
 void paths_set_system_prefixes(std::vector<std::string> prefixes);
