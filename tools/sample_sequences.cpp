@@ -73,7 +73,7 @@ const std::vector<Declaration>& declarations() {
     family(list, SEQ_PIG_WALK, DIAGONALS, {"animals", "pig", 3, {Look::pig, 50, 40}, "130", 25, 34, {-12, -5, 12, 5}, '/'});
     single(list, {SEQ_PIG_WALK + 5, "animals", "pigdead-", 1, {Look::pig, 50, 30}, 5, "NOTANIM"});
     family(list, SEQ_SLIME_WALK, EIGHT, {ARCHIVED_DIR, "sl", 3, {Look::slime, 44, 40}, "160", 22, 36, {-14, -6, 14, 6}, '\\'});
-    single(list, {SEQ_SLIME_WALK + 5, ARCHIVED_DIR, "sldead-", 1, {Look::slime, 44, 20}, 5, "NOTANIM"});
+    single(list, {SEQ_SLIME_WALK + 5, ARCHIVED_DIR, "sld-", 1, {Look::slime, 44, 20}, 5, "NOTANIM"});
     family(list, SEQ_FIREBALL, EIGHT, {"fx", "fire", 2, {Look::fireball, 30, 30}, "60", 15, 15, {-6, -6, 6, 6}, '\\'});
 
     single(list, {SEQ_POINTER, "status", "pointer-", 1, {Look::pointer, 16, 24}, 2, "NOTANIM", 1, 1});

@@ -1,0 +1,454 @@
+// The generated sample base game, read back with the engine's own loaders:
+// tilesets and pictures, sequences, hardness, map index and screens with
+// their cross-references, sounds and scripts; the generator's determinism
+// and failure handling; and the fixture builders the other tests use.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+
+#include "BgTilesetsManager.h"
+#include "EditorMap.h"
+#include "editor_screen.h"
+#include "fixtures.h"
+#include "gfx.h"
+#include "gfx_sprites.h"
+#include "hardness_tiles.h"
+#include "harness.h"
+#include "paths.h"
+#include "pluxc.h"
+#include "pluxini.h"
+#include "sample_art.h"
+#include "sample_game.h"
+#include "sample_sequences.h"
+#include "sample_world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path story_dir() { return fs::path(QUODDLE_SOURCE_DIR) / "tools" / "story"; }
+
+std::string contents(const fs::path& file) { return harness::read_file(file); }
+
+// Every regular file under `dir`, by relative name, with its bytes.
+std::map<std::string, std::string> tree(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), dir).string()] = contents(entry.path());
+  return files;
+}
+
+bool has_error(const harness::LogCapture& log) {
+  for (const auto& entry : log.entries())
+    if (entry.priority >= SDL_LOG_PRIORITY_ERROR) return true;
+  return false;
+}
+
+class SampleGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sample::write_sample_game(root_.path(), story_dir());
+    ASSERT_TRUE(paths_init("test", root_.str().c_str(), nullptr));
+  }
+  void TearDown() override {
+    pluxini_quit();
+    gfx_quit();
+    paths_quit();
+  }
+  void start_graphics() { ASSERT_EQ(gfx_init(true, true, "Tiles/Splash.bmp"), 0); }
+  // The sequence tables as start-up leaves them.
+  void load_sequences() {
+    start_graphics();
+    pluxini_init(1000);
+    load_batch(false);
+  }
+  fs::path game() const { return root_.path() / "plux"; }
+
+  harness::TempDir root_;
+};
+
+TEST_F(SampleGame, TilesetsLoadAndShareOnePalette) {
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  start_graphics();
+  BgTilesetsManager tilesets;
+  ASSERT_TRUE(tilesets.loadDefault()) << log.text();
+  std::set<std::string> distinct;
+  for (int sheet = 1; sheet <= TILESET_COUNT; sheet++) {
+    ASSERT_NE(tilesets.slots[sheet], nullptr) << "Ts" << sheet;
+    EXPECT_EQ(tilesets.slots[sheet]->w, 600) << "Ts" << sheet;
+    EXPECT_EQ(tilesets.slots[sheet]->h, 400) << "Ts" << sheet;
+    std::string name = std::string("Ts") + (sheet < 10 ? "0" : "") + std::to_string(sheet) + ".bmp";
+    SDL_Surface* picture = SDL_LoadBMP((game() / "tiles" / name).c_str());
+    ASSERT_NE(picture, nullptr) << name;
+    ASSERT_EQ(picture->format->BitsPerPixel, 8) << name;
+    const SDL_Color* colours = picture->format->palette->colors;
+    for (int i = 0; i < 256; i++) {
+      SDL_Color want = sample::game_palette()[i];
+      ASSERT_TRUE(colours[i].r == want.r && colours[i].g == want.g && colours[i].b == want.b) << name << " entry " << i;
+    }
+    distinct.insert(std::string(static_cast<const char*>(picture->pixels), picture->pitch * picture->h));
+    SDL_FreeSurface(picture);
+  }
+  EXPECT_EQ(distinct.size(), 41u) << "every tileset is its own";
+  EXPECT_FALSE(log.contains("Failed to load default palette")) << log.text();
+  EXPECT_FALSE(has_error(log)) << log.text();
+}
+
+TEST_F(SampleGame, PaletteKeepsBlackWhiteAndNearWhite) {
+  const auto& palette = sample::game_palette();
+  auto rgb = [](SDL_Color c) { return std::vector<int>{c.r, c.g, c.b}; };
+  EXPECT_EQ(rgb(palette[0]), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(rgb(palette[255]), (std::vector<int>{255, 255, 255}));
+  EXPECT_GE(palette[sample::INK_NEAR_WHITE].r, 240);
+  for (int i = 1; i < 255; i++)
+    EXPECT_FALSE(palette[i].r == 255 && palette[i].g == 255 && palette[i].b == 255) << "entry " << i << " is white";
+}
+
+TEST_F(SampleGame, FullScreenPicturesAndTheSecondPalette) {
+  struct Case {
+    const char* file;
+    int w, h;
+    bool game_palette;
+  };
+  for (const Case& c : {Case{"splash.bmp", 640, 480, true}, Case{"title.bmp", 640, 480, true},
+                        Case{"dusk.bmp", 64, 64, false}}) {
+    SDL_Surface* picture = SDL_LoadBMP((game() / "tiles" / c.file).c_str());
+    ASSERT_NE(picture, nullptr) << c.file;
+    EXPECT_EQ(picture->w, c.w) << c.file;
+    EXPECT_EQ(picture->h, c.h) << c.file;
+    ASSERT_NE(picture->format->palette, nullptr) << c.file;
+    bool same = std::equal(sample::game_palette().begin() + 1, sample::game_palette().end() - 1,
+                           picture->format->palette->colors + 1, [](SDL_Color a, SDL_Color b) {
+                             return a.r == b.r && a.g == b.g && a.b == b.b;
+                           });
+    EXPECT_EQ(same, c.game_palette) << c.file;
+    SDL_FreeSurface(picture);
+  }
+}
+
+TEST_F(SampleGame, EveryDeclaredSequenceLoadsWithoutError) {
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  load_sequences();
+  std::vector<int> numbers = sample::sample_sequence_numbers();
+  for (int n : numbers) {
+    ASSERT_TRUE(seq[n].is_active) << "sequence " << n;
+    check_seq_status(n);
+    EXPECT_GT(seq[n].frame[1], 0) << "sequence " << n;
+  }
+  for (int n = 1; n < GFX_MAX_SEQUENCES; n++)
+    if (seq[n].is_active) {
+      EXPECT_TRUE(std::count(numbers.begin(), numbers.end(), n)) << "undeclared " << n;
+    }
+  EXPECT_FALSE(has_error(log)) << log.text();
+}
+
+TEST_F(SampleGame, EngineSequencesHaveTheFramesTheEngineShows) {
+  struct Case {
+    int first, last, frames;
+  };
+  const Case cases[] = {{2, 2, 1},     {11, 19, 1},    {101, 109, 4},  {164, 165, 3}, {180, 180, 7},
+                        {181, 185, 11}, {442, 442, 11}, {187, 189, 1},  {190, 190, 3}, {451, 451, 3},
+                        {311, 319, 3}, {423, 423, 10}, {30, 30, 4},    {456, 457, 7}, {71, 79, 1}};
+  load_sequences();
+  for (const Case& c : cases)
+    for (int n = c.first; n <= c.last; n++) {
+      if (n % 10 == 5 && c.first != c.last && n != 75) continue;  // no direction 5 in a family
+      check_seq_status(n);
+      EXPECT_GE(seq[n].len, c.frames) << "sequence " << n;
+    }
+  std::string ini = contents(game() / "plux.ini");
+  for (const char* form : {"LOAD_SEQUENCE_NOW ", " BLACK", " LEFTALIGN", " NOTANIM", "SET_SPRITE_INFO ",
+                           "SET_FRAME_SPECIAL ", "SET_FRAME_DELAY ", "SET_FRAME_FRAME ", "graphics\\", "graphics/"})
+    EXPECT_NE(ini.find(form), std::string::npos) << form;
+  EXPECT_TRUE(fs::exists(game() / "graphics" / "slime" / "dir.ff"));
+  // The status bar's pieces: borders 20 x 400, the bar 640 x 80.
+  EXPECT_EQ(k[seq[180].frame[1]].box.right, 20);
+  EXPECT_EQ(k[seq[180].frame[1]].box.bottom, 400);
+  EXPECT_EQ(k[seq[180].frame[3]].box.right, 640);
+  EXPECT_EQ(k[seq[180].frame[3]].box.bottom, 80);
+  EXPECT_EQ(k[seq[423].frame[1]].box.right, 600);
+}
+
+// The block a tile of `screen` uses, as the engine's realhard picks it.
+int block_of(const editor_screen_tilerefs& t) { return t.althard > 0 ? t.althard : hmap.btile_default[t.square_full_idx0]; }
+
+bool whole_block_hard(int block) {
+  for (int x = 0; x < 50; x++)
+    for (int y = 0; y < 50; y++)
+      if (hmap.htile[block].hm[x][y] == 0) return false;
+  return true;
+}
+
+TEST_F(SampleGame, ScreensAndTheirCrossReferences) {
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  load_sequences();
+  load_hard();
+  EditorMap map("plux.dat", "map.dat");
+  ASSERT_EQ(map.load(), 1);
+  BgTilesetsManager tilesets;
+  ASSERT_TRUE(tilesets.loadDefault());
+  const std::set<std::string> story = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(game() / "story")) names.insert(entry.path().stem().string());
+    return names;
+  }();
+  int screens = 0, indoor = 0, warps = 0;
+  bool water = false, fire = false;
+  for (int square = 1; square <= MAP_SQUARES; square++) {
+    if (map.loc_at(square) == 0) continue;
+    screens++;
+    indoor += map.indoor_at(square);
+    editor_screen screen;
+    ASSERT_EQ(load_screen_to(map.map_dat.c_str(), map.loc_at(square), &screen), 0) << "square " << square;
+    EXPECT_NE(map.music_at(square), 0) << "square " << square;
+    EXPECT_TRUE(fs::exists(game() / "sound" / (std::to_string(map.music_at(square)) + ".ogg")));
+    if (screen.script[0] != 0) {
+      EXPECT_TRUE(story.count(screen.script)) << screen.script;
+    }
+    for (int d = 0; d < SCREEN_TILES; d++) {
+      int tile = screen.t[d].square_full_idx0;
+      ASSERT_GE(tile, 0);
+      ASSERT_LT(tile / 128, TILESET_COUNT);
+      EXPECT_NE(tilesets.slots[tile / 128 + 1], nullptr) << "tile " << tile;
+      EXPECT_LT(tile % 128, sample::SQUARES_DRAWN) << "tile " << tile << " lies outside its sheet";
+      water |= tile >= 896 && tile < 1024;
+      fire |= tile >= 2304 && tile < 2432;
+    }
+    // Each edge that a walker can cross leads to a square with a screen.
+    struct Edge {
+      int neighbour;
+      int first, step;
+      int count;
+    };
+    const Edge edges[] = {{square - 32, 0, 1, 12}, {square + 32, 84, 1, 12}, {square - 1, 0, 12, 8},
+                          {square + 1, 11, 12, 8}};
+    for (const Edge& e : edges) {
+      bool open = false;
+      for (int i = 0; i < e.count; i++) open |= !whole_block_hard(block_of(screen.t[e.first + i * e.step]));
+      if (open) {
+        EXPECT_NE(map.loc_at(e.neighbour), 0) << "square " << square << " opens onto " << e.neighbour;
+      }
+    }
+    for (int j = SCREEN_FIRST_SPRITE; j <= SCREEN_LAST_SPRITE; j++) {
+      const editor_sprite& s = screen.sprite[j];
+      if (!s.active) continue;
+      EXPECT_TRUE(seq[s.seq].is_active) << "square " << square << " sprite " << j << " sequence " << s.seq;
+      EXPECT_LT(s.que != 0 ? s.que : s.y, 22000) << "square " << square << " sprite " << j;
+      if (s.script[0] != 0) {
+        EXPECT_TRUE(story.count(s.script)) << s.script;
+      }
+      if (s.is_warp) {
+        warps++;
+        EXPECT_NE(map.loc_at(s.warp_map), 0) << "warp to " << s.warp_map;
+      }
+    }
+  }
+  EXPECT_EQ(screens, 5);
+  EXPECT_EQ(indoor, 1);
+  EXPECT_EQ(warps, 2);
+  EXPECT_TRUE(water && fire);
+  EXPECT_FALSE(has_error(log)) << log.text();
+}
+
+TEST_F(SampleGame, TheFirstScreenHoldsEveryKindOfSprite) {
+  EditorMap map("plux.dat", "map.dat");
+  ASSERT_EQ(map.load(), 1);
+  editor_screen screen;
+  ASSERT_EQ(load_screen_to(map.map_dat.c_str(), map.loc_at(sample::SQUARE_START), &screen), 0);
+  std::set<int> types;
+  bool vision = false, looping = false, pickup = false, talker = false, althard = false;
+  for (const editor_sprite& s : screen.sprite) {
+    if (!s.active) continue;
+    types.insert(s.type);
+    vision |= s.vision == 1;
+    looping |= s.sound != 0 && !s.is_warp;
+    pickup |= s.touch_damage == -1 && s.script[0] != 0;
+    talker |= s.brain == 16 && s.script[0] != 0;
+  }
+  for (const auto& t : screen.t) althard |= t.althard > 0;
+  EXPECT_EQ(types, (std::set<int>{0, 1, 2}));
+  EXPECT_TRUE(vision && looping && pickup && talker && althard);
+  EXPECT_STREQ(screen.script, "vale");
+}
+
+TEST_F(SampleGame, EverySoundOpensInLibsndfileAndEverySlotIsLoaded) {
+  for (const auto& entry : fs::directory_iterator(game() / "sound")) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".wav" && ext != ".ogg") continue;
+    SF_INFO info{};
+    SNDFILE* f = sf_open(entry.path().c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << entry.path() << ": " << sf_strerror(nullptr);
+    EXPECT_GT(info.frames, 0) << entry.path();
+    sf_close(f);
+  }
+  std::string main_script = contents(game() / "story" / "main.c");
+  std::regex load(R"re(load_sound\("([^"]+)", (\d+)\))re");
+  std::set<int> slots;
+  for (auto it = std::sregex_iterator(main_script.begin(), main_script.end(), load); it != std::sregex_iterator(); ++it) {
+    EXPECT_TRUE(fs::exists(game() / "sound" / (*it)[1].str())) << (*it)[1];
+    slots.insert(std::stoi((*it)[2].str()));
+  }
+  for (int slot : {2, 3, 4, 5, 7, 9, 11, 13, 14, 15, 16, 17, 18, 19, 22, sample::SOUND_SWING, sample::SOUND_DOOR,
+                   sample::SOUND_PICKUP, sample::SOUND_FOUNTAIN})
+    EXPECT_TRUE(slots.count(slot)) << "slot " << slot;
+}
+
+TEST_F(SampleGame, ScriptsHoldTheProceduresTheEngineRuns) {
+  struct Case {
+    const char* script;
+    const char* procedures;
+  };
+  const Case cases[] = {{"main", "main"},     {"start", "main"},    {"vale", "main"},   {"villager", "talk"},
+                        {"getsword", "touch"}, {"sword", "pickup arm use disarm"},    {"escape", "main"},
+                        {"lraise", "raise"},   {"pxinfo", "die"}};
+  for (const Case& c : cases) {
+    fs::path source = story_dir() / (std::string(c.script) + ".c");
+    fs::path shipped = game() / "story" / (std::string(c.script) + (c.script == std::string("lraise") ? ".d" : ".c"));
+    ASSERT_TRUE(fs::exists(shipped)) << shipped;
+    std::string text = contents(source);
+    if (shipped.extension() == ".d") {
+      std::string packed = contents(shipped);
+      std::optional<std::string> decoded =
+          byte_pair_decompress(std::span(reinterpret_cast<const uint8_t*>(packed.data()), packed.size()));
+      ASSERT_TRUE(decoded);
+      EXPECT_EQ(*decoded, text) << "the compressed script decodes to its source";
+      EXPECT_LT(packed.size(), text.size());
+    } else {
+      EXPECT_EQ(contents(shipped), text);
+    }
+    std::istringstream words(c.procedures);
+    for (std::string proc; words >> proc;)
+      EXPECT_NE(text.find("void " + proc + "( void )"), std::string::npos) << c.script << " lacks " << proc;
+  }
+  EXPECT_NE(contents(story_dir() / "vale.c").find("debug(\"sample: entered screen &player_map\")"), std::string::npos);
+}
+
+TEST(SampleGenerator, TwoGenerationsAreByteIdentical) {
+  harness::TempDir a, b;
+  sample::write_sample_game(a.path(), story_dir());
+  sample::write_sample_game(b.path(), story_dir());
+  auto first = tree(a.path()), second = tree(b.path());
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.size(), second.size());
+  for (const auto& [name, bytes] : first) {
+    auto other = second.find(name);
+    ASSERT_NE(other, second.end()) << name;
+    EXPECT_TRUE(bytes == other->second) << name << " differs";
+  }
+  EXPECT_FALSE(fs::exists(a / ".plux-new"));
+}
+
+TEST(SampleGenerator, AnUnwritableRootIsNamedInTheError) {
+  harness::TempDir dir;
+  harness::write_file(dir / "file", "not a directory");
+  fs::path root = dir / "file" / "root";
+  try {
+    sample::write_sample_game(root, story_dir());
+    FAIL() << "wrote into " << root;
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find(root.string()), std::string::npos) << e.what();
+  }
+}
+
+TEST(SampleGenerator, AMissingStoryFileIsNamedAndThePreviousSampleStays) {
+  harness::TempDir root, story;
+  sample::write_sample_game(root.path(), story_dir());
+  auto before = tree(root / "plux");
+  for (const std::string& name : sample::story_files())
+    if (name != "start.c") fs::copy_file(story_dir() / name, story / name);
+  try {
+    sample::write_sample_game(root.path(), story.path());
+    FAIL() << "generated without start.c";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find((story / "start.c").string()), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(tree(root / "plux") == before);
+  EXPECT_FALSE(fs::exists(root / ".plux-new"));
+}
+
+// ---- the fixture builders, read back through the engine's loaders ----
+
+TEST(Fixtures, TheMinimalRootStartsTheTilesetsInMilliseconds) {
+  auto started = std::chrono::steady_clock::now();
+  fixtures::Root root;
+  root.minimal();
+  auto built = std::chrono::steady_clock::now() - started;
+  ASSERT_TRUE(paths_init("test", root.str().c_str(), nullptr));
+  ASSERT_EQ(gfx_init(true, true, "Tiles/Splash.bmp"), 0);
+  BgTilesetsManager tilesets;
+  EXPECT_TRUE(tilesets.loadDefault());
+  EXPECT_EQ(tilesets.slots[41]->w, 50);
+  gfx_quit();
+  paths_quit();
+  EXPECT_LT(std::chrono::duration<double>(built).count(), 5.0) << "a fixture, not a game";
+}
+
+TEST(Fixtures, WorldFilesReadBackThroughTheEngine) {
+  fixtures::Root root;
+  editor_screen screen;
+  screen.t[5].square_full_idx0 = 130;
+  screen.sprite[3].active = 1;
+  screen.sprite[3].seq = 12;
+  root.world({screen, editor_screen{}}, {1, 40});
+  ASSERT_TRUE(paths_init("test", root.str().c_str(), nullptr));
+  EditorMap map("plux.dat", "map.dat");
+  ASSERT_EQ(map.load(), 1);
+  EXPECT_EQ(map.loc_at(1), 1);
+  EXPECT_EQ(map.loc_at(40), 2);
+  editor_screen back;
+  ASSERT_EQ(load_screen_to("map.dat", 1, &back), 0);
+  EXPECT_EQ(back.t[5].square_full_idx0, 130);
+  EXPECT_EQ(back.sprite[3].seq, 12);
+  load_hard();
+  EXPECT_EQ(hmap.htile[1].hm[7][9], 1);
+  EXPECT_EQ(hmap.htile[0].hm[7][9], 0);
+  paths_quit();
+}
+
+TEST(Fixtures, ScriptsPlainAndCompressedReadBackAlike) {
+  fixtures::Root root;
+  const char* text = "void main( void )\n{\n  say(\"hello hello hello\", 1);\n}\n";
+  root.script("plux", "plain", text).script("plux", "packed", text, true);
+  EXPECT_EQ(contents(root.game() / "story" / "plain.c"), text);
+  std::string packed = contents(root.game() / "story" / "packed.d");
+  EXPECT_EQ(byte_pair_decompress(std::span(reinterpret_cast<const uint8_t*>(packed.data()), packed.size())), text);
+}
+
+TEST(Fixtures, PathsOutsideTheRootAreRefused) {
+  fixtures::Root root;
+  for (const char* bad : {"/etc/x", "../x", "plux/../../x"}) EXPECT_THROW(root.file(bad), std::invalid_argument) << bad;
+  EXPECT_EQ(root.file("plux/./tiles"), root.path() / "plux" / "tiles");
+}
+
+TEST(Fixtures, DamageWritersRepeatForTheSameSeed) {
+  fixtures::Root root;
+  std::vector<uint8_t> bytes(64, 7);
+  root.bytes("a.bin", bytes).bytes("b.bin", bytes);
+  fixtures::flip_bytes(root.file("a.bin"), 11, 5);
+  fixtures::flip_bytes(root.file("b.bin"), 11, 5);
+  EXPECT_EQ(contents(root.file("a.bin")), contents(root.file("b.bin")));
+  EXPECT_NE(contents(root.file("a.bin")), std::string(64, 7));
+  fixtures::truncate_file(root.file("a.bin"), 10);
+  EXPECT_EQ(fs::file_size(root.file("a.bin")), 10u);
+}
+
+TEST(Fixtures, TonesOpenInLibsndfile) {
+  fixtures::Root root;
+  ASSERT_TRUE(root.tone("plux/sound/a.wav", 440, 0.2));
+  ASSERT_TRUE(root.tone("plux/sound/b.ogg", 440, 0.2, sample::audio_format::ogg));
+  for (const char* name : {"a.wav", "b.ogg"}) {
+    SF_INFO info{};
+    SNDFILE* f = sf_open((root.game() / "sound" / name).c_str(), SFM_READ, &info);
+    ASSERT_NE(f, nullptr) << name;
+    EXPECT_GT(info.frames, 0) << name;
+    sf_close(f);
+  }
+}
+
+}  // namespace
