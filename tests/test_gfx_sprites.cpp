@@ -351,6 +351,21 @@ TEST(SpriteFamilies, InThisBase) {
   EXPECT_TRUE(not_in_this_base(80, 70));
 }
 
+TEST(SpritePixels, SolidAndAlphaPixels) {
+  SDLSurfacePtr image(SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_BGRA32));
+  auto* pixels = static_cast<Uint32*>(image->pixels);
+  pixels[0] = SDL_MapRGBA(image->format, 0, 0, 0, 255);
+  pixels[1] = SDL_MapRGBA(image->format, 127, 127, 127, 127);
+  pixels[2] = SDL_MapRGBA(image->format, 0, 0, 0, 254);
+  pixels[3 + 1] = SDL_MapRGBA(image->format, 0, 0, 0, 255);
+  EXPECT_TRUE(check_solid_pixel(image.get(), 0, 0));
+  EXPECT_FALSE(check_solid_pixel(image.get(), 1, 0));
+  EXPECT_FALSE(check_solid_pixel(image.get(), 2, 0)) << "not opaque";
+  EXPECT_TRUE(check_solid_pixel(image.get(), 1, 1)) << "rows are x + y * width";
+  EXPECT_TRUE(check_alpha_pixel(image.get(), 1, 0));
+  EXPECT_FALSE(check_alpha_pixel(image.get(), 0, 0));
+}
+
 TEST(SpriteTables, OutOfTableSequencesAreRefused) {
   harness::LogCapture log;
   for (int seq_no : {-1, 0, 1000, 5000}) {
