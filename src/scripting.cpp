@@ -33,13 +33,11 @@ static constexpr std::size_t CALLBACK_NAME_MAX = sizeof(call_back{}.name) - 1;
 static std::array<script_engine, ENGINE_ENTRIES> script_engines;
 static std::array<std::unique_ptr<scriptinfo>, MAX_SCRIPTS> sinfo;
 static std::array<call_back, MAX_CALLBACKS> callback;
+static uint32_t (*game_clock)() = game_GetTicks;
 static unsigned last_generation = 0;
 static bool lua_started = false;
 static void (*lua_initialize)(script_engine*) = nullptr;
 static void (*lua_quit)() = nullptr;
-
-static uint32_t sdl_clock() { return SDL_GetTicks(); }
-static uint32_t (*game_clock)() = sdl_clock;
 
 static bool valid_slot(int script) { return script >= 1 && script < MAX_SCRIPTS; }
 
@@ -490,7 +488,7 @@ void attach() {
 
 // ---- Callbacks -------------------------------------------------------------------
 
-void scripting_set_clock(uint32_t (*clock)()) { game_clock = clock != nullptr ? clock : sdl_clock; }
+void scripting_set_clock(uint32_t (*clock)()) { game_clock = clock != nullptr ? clock : game_GetTicks; }
 
 const call_back* scripting_callback(int cb) {
   if (cb < 1 || cb >= MAX_CALLBACKS) return nullptr;

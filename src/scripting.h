@@ -103,5 +103,5 @@ void kill_returning_stuff(int script);
 void scripting_kill_callbacks_owned_by_script(int script);
 // Null outside 1..99.
 const call_back* scripting_callback(int cb);
-// The game clock the callbacks measure against.
+// The clock the callbacks measure against (null: the game clock).
 void scripting_set_clock(uint32_t (*clock)());

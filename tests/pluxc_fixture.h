@@ -175,6 +175,7 @@ class PluxcWorld {
   ~PluxcWorld() {
     scripting_kill_all_scripts_for_real();
     scripting_quit();
+    scripting_set_clock(nullptr);
     paths_quit();
   }
   PluxcWorld(const PluxcWorld&) = delete;
