@@ -2,15 +2,16 @@
 // loaders, shutdown after a failed start-up, and the legacy directory file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "AppAmbrel.h"
+#include "fixtures.h"
 #include "harness.h"
 #include "paths.h"
 #include "process.h"
-#include "sample_writers.h"
 
 namespace {
 
@@ -63,8 +64,7 @@ class QuittingApp : public AppAmbrel {
   }
 };
 
-// Command line that skips the launcher and names the data root; tests that
-// read info messages add "-dd", since start-up lets only errors through.
+// Command line that skips the launcher and names the data root.
 std::vector<std::string> quiet_args(const fs::path& root, std::vector<std::string> more = {}) {
   std::vector<std::string> args = {"quoddle", "-w", "-s", "-j", "-r", root.string()};
   args.insert(args.end(), more.begin(), more.end());
@@ -78,54 +78,41 @@ int run_app(App& app, std::vector<std::string> args) {
   return app.SDL_main(static_cast<int>(args.size()), argv.data());
 }
 
-// A data root the game starts on: the tree and 41 tiny tilesets.
-void make_startable_root(const fs::path& root) {
-  fs::path game = harness::make_data_root(root);
-  sample::write_game_tree(game);
-  sample::write_tilesets(game, 50, 50);
-}
-
 fs::path legacy_ini() { return harness::sandbox_home() / ".local/share/plux/pluxtamberly.ini"; }
 
-TEST(StartUp, SequentialLoadersRunInOrderAndLogTheirSummary) {
-  harness::TempDir root;
-  make_startable_root(root.path());
+// Starts the game on a minimal root with `extra` options, quits after init()
+// and returns the messages of the run that are among `wanted`, in order.
+std::vector<std::string> start_and_quit(std::vector<std::string> extra, const std::vector<std::string>& wanted) {
+  fixtures::Root root;
+  root.minimal();
   harness::FolderDialogAnswer dialog(root.str());
   harness::LogCapture log;
   {
     QuittingApp app;
     app_set_frame_wait(false);
-    ASSERT_EQ(run_app(app, quiet_args(root.path(), {"-S", "-dd"})), 0) << log.text();
+    extra.push_back("-dd");  // start-up lets only errors through otherwise
+    EXPECT_EQ(run_app(app, quiet_args(root.path(), extra)), 0) << log.text();
   }
-  std::vector<std::string> order;
+  std::vector<std::string> seen;
   for (auto& entry : log.entries())
-    for (const char* step : {"🎨Loading batch...", "👊 Loading hard...", "🗺️ World data....", "Loaded hard.dat and plux.ini"})
-      if (entry.message == step) order.push_back(step);
-  EXPECT_EQ(order, (std::vector<std::string>{"🎨Loading batch...", "👊 Loading hard...", "🗺️ World data....",
-                                             "Loaded hard.dat and plux.ini"}))
-      << log.text();
+    if (std::find(wanted.begin(), wanted.end(), entry.message) != wanted.end()) seen.push_back(entry.message);
+  return seen;
+}
+
+TEST(StartUp, SequentialLoadersRunInOrderAndLogTheirSummary) {
+  std::vector<std::string> steps = {"🎨Loading batch...", "👊 Loading hard...", "🗺️ World data....",
+                                    "Loaded hard.dat and plux.ini"};
+  EXPECT_EQ(start_and_quit({"-S"}, steps), steps);
 }
 
 TEST(StartUp, ParallelLoadersAreJoinedBeforeTheMapIndex) {
-  harness::TempDir root;
-  make_startable_root(root.path());
-  harness::FolderDialogAnswer dialog(root.str());
-  harness::LogCapture log;
-  {
-    QuittingApp app;
-    app_set_frame_wait(false);
-    ASSERT_EQ(run_app(app, quiet_args(root.path(), {"-dd"})), 0) << log.text();
-  }
-  std::vector<std::string> tail;
-  for (auto& entry : log.entries())
-    if (entry.message == "✅ done!" || entry.message == "📇 Loaded Plux.dat") tail.push_back(entry.message);
-  EXPECT_EQ(tail, (std::vector<std::string>{"✅ done!", "✅ done!", "📇 Loaded Plux.dat"})) << log.text();
-  EXPECT_FALSE(log.contains("Loaded hard.dat and plux.ini"));
+  EXPECT_EQ(start_and_quit({}, {"✅ done!", "📇 Loaded Plux.dat", "Loaded hard.dat and plux.ini"}),
+            (std::vector<std::string>{"✅ done!", "✅ done!", "📇 Loaded Plux.dat"}));
 }
 
 TEST(LegacyDirectoryFile, SaysTrueWhilePlayingAndFalseAfter) {
-  harness::TempDir root;
-  make_startable_root(root.path());
+  fixtures::Root root;
+  root.minimal();
   harness::FolderDialogAnswer dialog(root.str());
   std::string while_playing;
   {
@@ -148,8 +135,8 @@ TEST(LegacyDirectoryFile, SaysTrueWhilePlayingAndFalseAfter) {
 }
 
 TEST(LegacyDirectoryFile, NoIniOptionWritesNothing) {
-  harness::TempDir root;
-  make_startable_root(root.path());
+  fixtures::Root root;
+  root.minimal();
   harness::FolderDialogAnswer dialog(root.str());
   {
     QuittingApp app;
