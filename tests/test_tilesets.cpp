@@ -13,6 +13,7 @@
 #include "harness.h"
 #include "process.h"
 #include "sample_frames.h"
+#include "sample_game.h"
 #include "sample_writers.h"
 #include "world_fixture.h"
 
@@ -226,7 +227,7 @@ namespace {
 // The generated base game: every file start-up reads is there, in its format.
 TEST(SampleWorld, HoldsTilesetsMapIndexScreensAndHardness) {
   harness::TempDir root;
-  sample::write_sample_world(root.path());
+  sample::write_sample_game(root.path(), fs::path(QUODDLE_SOURCE_DIR) / "tools" / "story");
   fs::path game = root.path() / "plux";
   EXPECT_EQ(fs::file_size(game / "plux.dat"), 9248u);
   EXPECT_EQ(fs::file_size(game / "hard.dat"), 2107776u);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "harness.h"
 #include "io_util.h"
 #include "paths.h"
@@ -71,14 +72,7 @@ inline std::vector<std::string> files_in(const fs::path& dir) {
 
 // Seeded single-byte mutations of `valid`, for the robustness passes.
 inline std::vector<uint8_t> mutated(std::vector<uint8_t> valid, uint32_t seed, int changes) {
-  uint32_t state = seed * 2654435761u + 1;
-  for (int i = 0; i < changes && !valid.empty(); i++) {
-    state = state * 1664525u + 1013904223u;
-    std::size_t at = state % valid.size();
-    state = state * 1664525u + 1013904223u;
-    valid[at] = static_cast<uint8_t>(state >> 24);
-  }
-  return valid;
+  return fixtures::flipped(std::move(valid), seed, changes);
 }
 
 }  // namespace world_test

@@ -14,6 +14,7 @@
 #include "sample_pluxc.h"
 #include "sample_sequences.h"
 #include "sample_world.h"
+#include "sample_writers.h"
 
 namespace sample {
 
@@ -49,7 +50,7 @@ static void write_story(const fs::path& story_dir, const fs::path& game_dir) {
 // the temporary directory is one, with the new game as its plux.
 static void write_game(const fs::path& staging, const fs::path& story_dir) {
   fs::path game_dir = staging / "plux";
-  for (const char* sub : {"graphics", "tiles", "story", "sound"}) fs::create_directories(game_dir / sub);
+  write_game_tree(game_dir);
   write_story(story_dir, game_dir);
   write_game_pictures(game_dir);
   write_game_sequences(game_dir);

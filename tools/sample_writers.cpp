@@ -1,17 +1,11 @@
-// Writers of the sample base game's files in the engine's real formats,
-// shared by the generator and by test fixtures. World files go through the
-// engine's own writers; pictures are drawn here from plain shapes.
+// Writers of the base game's directory tree and of plain tilesets, shared by
+// the generator and by test fixtures. Pictures are drawn here from flat
+// colours; the sample game's own art is elsewhere.
 #include "sample_writers.h"
 
-#include <fstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "EditorMap.h"
-#include "editor_screen.h"
-#include "hardness_tiles.h"
-#include "paths.h"
 #include "sample_frames.h"
 
 namespace sample {
@@ -72,66 +66,6 @@ void write_tilesets(const fs::path& game_dir, int w, int h) {
     std::string name = std::string("Ts") + (sheet <= 9 ? "0" : "") + std::to_string(sheet) + ".BMP";
     write_bmp(game_dir / "tiles" / name, tileset_picture(sheet, w, h).get());
   }
-}
-
-// Tile numbers: tileset index x 128 + square.
-static constexpr int GRASS = 0;
-static constexpr int WATER = 896;
-static constexpr int FIRE = 2304;
-static constexpr int FREE_BLOCK = 0;
-static constexpr int HARD_BLOCK = 1;
-
-static void write_hardness() {
-  for (int x = 0; x < 50; x++)
-    for (int y = 0; y < 50; y++) hmap.htile[HARD_BLOCK].hm[x][y] = 1;
-  hmap.htile[HARD_BLOCK].used = 1;
-  for (int tile = 0; tile < HARD_TILES; tile++) {
-    bool blocks = (tile >= WATER && tile < WATER + 128) || (tile >= FIRE && tile < FIRE + 128);
-    hmap.btile_default[tile] = static_cast<int16_t>(blocks ? HARD_BLOCK : FREE_BLOCK);
-  }
-  if (!save_hard()) throw std::runtime_error("cannot write hard.dat");
-}
-
-// Screen n: grass, a pond whose place moves with n, and a fire in a corner.
-static editor_screen sample_screen(int n) {
-  editor_screen screen;
-  for (int d = 0; d < SCREEN_TILES; d++) {
-    int column = d % 12;
-    int row = d / 12;
-    int tile = GRASS + (column + row * 3 + n) % 12;
-    bool pond = column >= 3 + n && column < 6 + n && row >= 2 && row < 5;
-    if (pond) tile = WATER + (row - 2) * 12 + (column - 3 - n);
-    if (column == 11 && row == 0) tile = FIRE + n;
-    screen.t[d].square_full_idx0 = static_cast<int16_t>(tile);
-  }
-  return screen;
-}
-
-void write_world_files() {
-  // The map: a block of 2 x 2 squares in the top-left corner of the world.
-  const int squares[] = {1, 2, 33, 34};
-  EditorMap map("plux.dat", "map.dat");
-  std::string screens = paths_questletfile(map.map_dat);
-  std::ofstream(screens, std::ios::binary | std::ios::trunc);  // save_screen only patches an existing file
-  for (int n = 1; n <= 4; n++) {
-    cur_ed_screen = sample_screen(n);
-    save_screen(map.map_dat.c_str(), n);
-    map.loc[squares[n - 1]] = n;
-  }
-  cur_ed_screen = editor_screen{};
-  if (fs::file_size(screens) != 4u * SCREEN_RECORD_SIZE) throw std::runtime_error("cannot write map.dat");
-  if (!map.save()) throw std::runtime_error("cannot write plux.dat");
-  write_hardness();
-}
-
-void write_sample_world(const fs::path& root) {
-  fs::path game_dir = root / "plux";
-  write_game_tree(game_dir);
-  write_tilesets(game_dir);
-  if (!paths_init("make_sample_game", root.c_str(), game_dir.c_str()))
-    throw std::runtime_error("cannot set up the paths for " + game_dir.string());
-  write_world_files();
-  paths_quit();
 }
 
 }  // namespace sample

@@ -1,6 +1,5 @@
-// Writers of the sample base game's files in the engine's real formats,
-// shared by the generator and by test fixtures. World files go through the
-// engine's own writers; pictures are drawn here from plain shapes.
+// Writers of the base game's directory tree and of plain tilesets (each
+// square one flat colour), shared by the generator and by test fixtures.
 #pragma once
 
 #include <SDL.h>
@@ -28,13 +27,5 @@ SDL_Color tile_colour(int sheet, int square);
 SDLSurfacePtr tileset_picture(int sheet, int w = 600, int h = 400);
 // "tiles/Ts01.BMP" .. "tiles/Ts41.BMP" under `game_dir`.
 void write_tilesets(const fs::path& game_dir, int w = 600, int h = 400);
-
-// The sample world: map index, a few screens with water and fire, and the
-// hardness table, written by the engine into the Questlet directory that
-// paths_init chose.
-void write_world_files();
-// The whole world of the generated base game under `root`/plux: tilesets and
-// world files (sets the paths up for it and shuts them down again).
-void write_sample_world(const fs::path& root);
 
 }  // namespace sample
