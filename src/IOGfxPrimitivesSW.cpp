@@ -14,6 +14,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -80,6 +83,28 @@ void fade_row(const Uint32* s, Uint32* d, int w, Uint32 b) {
 #endif
   for (; x < w; x++) d[x] = fade_pixel(s[x], b);
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define GFX_HAVE_AVX2_FADE 1
+// The same fade eight pixels at a time, for processors that have AVX2; the
+// program is built for the plain x86-64 baseline and picks this at run time.
+__attribute__((target("avx2"))) void fade_row_avx2(const Uint32* s, Uint32* d, int w, Uint32 b) {
+  const __m256i colour_bits = _mm256_set1_epi32(static_cast<int>(XRGB_COLOUR_BITS));
+  const __m256i zero = _mm256_setzero_si256();
+  const short m = static_cast<short>(b);
+  const __m256i mul =
+      _mm256_set_epi16(WEIGHT_ONE, m, m, m, WEIGHT_ONE, m, m, m, WEIGHT_ONE, m, m, m, WEIGHT_ONE, m, m, m);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    __m256i white = _mm256_cmpeq_epi32(_mm256_and_si256(v, colour_bits), colour_bits);
+    __m256i lo = _mm256_mulhi_epu16(_mm256_unpacklo_epi8(zero, v), mul);
+    __m256i hi = _mm256_mulhi_epu16(_mm256_unpackhi_epi8(zero, v), mul);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), v, white));
+  }
+  for (; x < w; x++) d[x] = fade_pixel(s[x], b);
+}
+#endif
 
 // Bytewise blend of two pixels of any 8-bit-channel layout; w in 0..256.
 // Two channels share one multiply: each 16-bit lane stays below 65536.
@@ -304,7 +329,13 @@ void gfx_primitives_fade(const SDL_Surface* src, SDL_Surface* dst, int brightnes
   Uint32 b = static_cast<Uint32>(std::clamp(brightness, 0, 255));
   int w = std::min(src->w, dst->w);
   int h = std::min(src->h, dst->h);
-  for (int y = 0; y < h; y++) fade_row(row32(src, y), row32(dst, y), w, b);
+#ifdef GFX_HAVE_AVX2_FADE
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  auto row = avx2 ? fade_row_avx2 : fade_row;
+#else
+  auto row = fade_row;
+#endif
+  for (int y = 0; y < h; y++) row(row32(src, y), row32(dst, y), w, b);
 }
 
 void gfx_primitives_clear_padding(SDL_Surface* surface) {
@@ -329,14 +360,19 @@ void gfx_primitives_index8_to_xrgb(const SDL_Surface* src, const SDL_Color* pale
     const Uint8* s = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch;
     Uint32* d = row32(dst, y);
     int x = 0;
-    for (; x + 4 <= w; x += 4) {
-      Uint32 four;
-      std::memcpy(&four, s + x, 4);
-      four = SDL_SwapLE32(four);
-      d[x] = lookup[four & 0xFF];
-      d[x + 1] = lookup[(four >> 8) & 0xFF];
-      d[x + 2] = lookup[(four >> 16) & 0xFF];
-      d[x + 3] = lookup[four >> 24];
+    // Eight indices per load keep the loop on its stores.
+    for (; x + 8 <= w; x += 8) {
+      Uint64 eight;
+      std::memcpy(&eight, s + x, 8);
+      eight = SDL_SwapLE64(eight);
+      d[x] = lookup[eight & 0xFF];
+      d[x + 1] = lookup[(eight >> 8) & 0xFF];
+      d[x + 2] = lookup[(eight >> 16) & 0xFF];
+      d[x + 3] = lookup[(eight >> 24) & 0xFF];
+      d[x + 4] = lookup[(eight >> 32) & 0xFF];
+      d[x + 5] = lookup[(eight >> 40) & 0xFF];
+      d[x + 6] = lookup[(eight >> 48) & 0xFF];
+      d[x + 7] = lookup[eight >> 56];
     }
     for (; x < w; x++) d[x] = lookup[s[x]];
   }
