@@ -56,6 +56,10 @@ class BrainWorld : public frame_test::GameWorld {
     // The recording engine is only started under the 1.08 rules; the
     // other rule set is switched to afterwards.
     dversion = version;
+    brain_human_reset();
+    game_engine_rules_reset();
+    game_choice.active = 0;
+    weapon_script = magic_script = 0;
     std::memset(screen_hitmap, 0, sizeof screen_hitmap);
     clear_buttons();
     base_timing = 4;
