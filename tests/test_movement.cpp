@@ -1,6 +1,8 @@
 // Movement legality, pushing and screen crossing.
 #include "brain_fixture.h"
 #include "debug.h"
+#include "gfx.h"
+#include "update_frame.h"
 
 using namespace brain_test;
 using harness::LogCapture;
@@ -226,6 +228,44 @@ TEST(Crossing, NewScreenScriptsRunBeforeThePositionIsSet) {
   EXPECT_EQ(seen_x, 300) << "upward exits set x before the build";
   EXPECT_EQ(seen_y, -3);
   EXPECT_EQ(spr[1].y, 399);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame update drives the player off the right edge of square 1.
+int frames_until_crossing(bool transitions) {
+  CrossWorld w;
+  dbg.screentrans = transitions;
+  spr[w.player].x = 610;
+  spr[w.player].y = 200;
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_RIGHT;
+  input_update(&e);
+  for (int frame = 1; frame <= 60; frame++) {
+    frame_test::ticks() += 16;
+    updateFrame();
+    if (*pplayer_map == 2) {
+      EXPECT_EQ(spr[w.player].x, 20);
+      EXPECT_EQ(spr[w.player].y, 200);
+      EXPECT_EQ(abort_this_flip, transitions ? 1 : 0);
+      EXPECT_EQ(transition_in_progress, transitions ? 1 : 0);
+      return frame;
+    }
+  }
+  ADD_FAILURE() << "never crossed";
+  return 0;
+}
+
+TEST(Crossing, WalkingOffTheRightEdgeBuildsTheNeighbour) {
+  EXPECT_GT(frames_until_crossing(false), 1);
+}
+
+TEST(Crossing, WithTransitionsThatFrameIsNotShown) {
+  EXPECT_GT(frames_until_crossing(true), 1);
 }
 
 }  // namespace
