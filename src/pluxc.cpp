@@ -43,6 +43,9 @@ static constexpr int MAX_ACTIVATIONS = 1000;
 static constexpr std::size_t MAX_LINE_LENGTH = 8192;
 static constexpr int BYTE_PAIR_STACK = 144;
 static constexpr std::size_t MAX_SPELT_EXPANSION = 256;
+// A pair table whose codes double at every level expands one body byte to
+// 2^127 bytes; no script is anywhere near this size.
+static constexpr std::size_t MAX_DECOMPRESSED_SCRIPT = 64u << 20;
 static constexpr std::size_t BUILTIN_TABLE_SIZE = 400;
 
 static std::array<std::string, MAX_SCRIPTS> rinfo_code;
@@ -195,6 +198,11 @@ std::optional<std::string> byte_pair_decompress(std::span<const uint8_t> bytes) 
       c = bytes[pos++];
     } else {
       break;
+    }
+    if (out.size() > MAX_DECOMPRESSED_SCRIPT) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🗜️ decompress: invalid body: expands beyond %zu bytes",
+                   MAX_DECOMPRESSED_SCRIPT);
+      return std::nullopt;
     }
     if (c < 128) {
       out += static_cast<char>(c);

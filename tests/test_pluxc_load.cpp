@@ -38,6 +38,11 @@ TEST(PluxcDecoder, ByteStringsToTextOrError) {
   for (int k = 1; k < 11; k++)
     doubling.insert(doubling.end(), {static_cast<uint8_t>(128 + k - 1), static_cast<uint8_t>(128 + k - 1)});
   doubling.push_back(0x8A);
+  // 127 doubling levels: a few hundred bytes that would expand without bound.
+  std::vector<uint8_t> explosive = {0xFF, 'a', 'b'};
+  for (int k = 1; k < 127; k++)
+    explosive.insert(explosive.end(), {static_cast<uint8_t>(128 + k - 1), static_cast<uint8_t>(128 + k - 1)});
+  explosive.push_back(0xFE);
   std::string abab;
   for (int k = 0; k < 1024; k++) abab += "ab";
   const Case cases[] = {
@@ -58,6 +63,7 @@ TEST(PluxcDecoder, ByteStringsToTextOrError) {
       {"truncated pair", bytes({0x81, 'a'}), std::nullopt, "🗜️ decompress: invalid header: truncated pair table"},
       {"127-deep chain", chain, "ab" + std::string(126, 'x'), nullptr},
       {"doubling chain", doubling, abab, nullptr},
+      {"expansion without bound", explosive, std::nullopt, "🗜️ decompress: invalid body: expands beyond"},
   };
   for (const Case& c : cases) {
     LogCapture log;
