@@ -404,3 +404,39 @@ TEST(ScreenBuild, TheBackgroundRedrawIgnoresTheAllVisionsSwitch) {
   EXPECT_FALSE(drawn()) << "the redraw keeps to the current vision";
   debug_vision = false;
 }
+
+TEST(ScreenBuild, ThePleaseWaitPictureShowsOnlyDuringAScreenMain) {
+  GameWorld world;
+  // Frames 7 and 8 of sequence 423 in two 8-bit colours.
+  for (int frame : {7, 8}) {
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 8, SDL_PIXELFORMAT_INDEX8);
+    SDL_SetPaletteColors(picture->format->palette, GFX_ref_pal, 0, 256);
+    SDL_FillRect(picture, nullptr, 100 + frame);
+    GFX_k[50 + frame].k = g_display->upload(picture);
+    seq[423].frame[frame] = static_cast<int16_t>(50 + frame);
+  }
+  auto colour_at_232 = [] {
+    SDL_Surface* shot = IOGFX_backbuffer->screenshot();
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(shot, SDL_PIXELFORMAT_RGB888, 0);
+    Uint32 pixel = static_cast<Uint32*>(rgb->pixels)[232];
+    SDL_FreeSurface(rgb);
+    SDL_FreeSurface(shot);
+    for (int index : {107, 108}) {
+      const SDL_Color& c = GFX_ref_pal[index];
+      if (pixel == ((Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b)) return index - 100;
+    }
+    return 0;
+  };
+  EXPECT_EQ(gfx_sprites_loading_listener, draw_wait) << "installed by the game's start";
+  screen_main_is_running = 0;
+  draw_wait();
+  EXPECT_EQ(colour_at_232(), 0);
+  screen_main_is_running = 1;
+  std::vector<int> shown;
+  for (int i = 0; i < 3; i++) {
+    draw_wait();
+    shown.push_back(colour_at_232());
+  }
+  screen_main_is_running = 0;
+  EXPECT_EQ(shown, (std::vector<int>{7, 8, 7}));
+}
