@@ -23,7 +23,9 @@ class Recorder : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+      // With --benchmark_repetitions the median stands for the case.
+      if ((run.run_type == Run::RT_Iteration && run.repetitions <= 1 && run.iterations > 0) ||
+          (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
         seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
@@ -44,7 +46,7 @@ inline int run(int argc, char** argv, const std::vector<Ratio>& ratios) {
     auto baseline = recorder.seconds().find(ratio.baseline);
     if (measured == recorder.seconds().end() || baseline == recorder.seconds().end() || baseline->second <= 0) continue;
     double value = measured->second / baseline->second;
-    std::printf("%-28s / %-28s = %6.2fx (limit %.0fx)%s\n", ratio.measured.c_str(), ratio.baseline.c_str(), value,
+    std::printf("%-28s / %-28s = %6.2fx (limit %gx)%s\n", ratio.measured.c_str(), ratio.baseline.c_str(), value,
                 ratio.limit, value < ratio.limit ? "" : "  OVER");
   }
   return 0;
