@@ -148,10 +148,12 @@ void background_copy(benchmark::State& state, bool true_colour) {
 
 void register_mode(const char* name, bool true_colour) {
   const std::string m = name;
-  benchmark::RegisterBenchmark(("frame_300_" + m).c_str(), frames, true_colour, 300, 300)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(("frame_300_" + m).c_str(), frames, true_colour, 300, 300)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark(("frame_3000_" + m).c_str(), frames, true_colour, 3000, 3000)
       ->Unit(benchmark::kMicrosecond);
-  benchmark::RegisterBenchmark(("frame_empty_" + m).c_str(), frames, true_colour, 300, 0)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark(("frame_empty_" + m).c_str(), frames, true_colour, 300, 0)
+      ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark(("background_copy_" + m).c_str(), background_copy, true_colour)
       ->Unit(benchmark::kMicrosecond);
 }

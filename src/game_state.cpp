@@ -49,9 +49,9 @@ time_t time_start = 0;
 int warp_editor_sprite = WARP_EDITOR_SPRITE_NONE;
 player_info play;
 
-int *plife, *pvision, *presult, *pspeed, *ptiming, *plifemax, *pexp, *pstrength, *pdefense, *pgold, *pmagic,
-    *plevel, *pplayer_map, *pcur_weapon, *pcur_magic, *plast_text, *pmagic_level, *pupdate_status,
-    *pmissile_target, *penemy_sprite, *pmagic_cost, *pmissle_source;
+int *plife, *pvision, *presult, *pspeed, *ptiming, *plifemax, *pexp, *pstrength, *pdefense, *pgold, *pmagic, *plevel,
+    *pplayer_map, *pcur_weapon, *pcur_magic, *plast_text, *pmagic_level, *pupdate_status, *pmissile_target,
+    *penemy_sprite, *pmagic_cost, *pmissle_source;
 
 static constexpr const char* VERSION_TEXT_108 = "v1.08 Quoddle 0.86";
 static constexpr const char* VERSION_TEXT_107 = "v1.07 Quoddle 0.86";
@@ -371,8 +371,8 @@ class Fnv1a {
 void add_sprite_state(Fnv1a& hash, const sp& s) {
   hash.add(s.active);
   if (!s.active) return;
-  for (int64_t v : {s.x, s.y, s.seq, s.pseq, s.frame, s.pframe, s.brain, s.dir, s.size, s.que, s.hitpoints,
-                    s.kill_ttl, static_cast<int>(s.kill_start)})
+  for (int64_t v : {s.x, s.y, s.seq, s.pseq, s.frame, s.pframe, s.brain, s.dir, s.size, s.que, s.hitpoints, s.kill_ttl,
+                    static_cast<int>(s.kill_start)})
     hash.add(v);
   hash.add_text(s.text);
 }

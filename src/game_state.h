@@ -123,9 +123,9 @@ extern player_info play;
 
 // The player's statistics as the engine sees them: each points at the value
 // of one script global once `attach` ran.
-extern int *plife, *pvision, *presult, *pspeed, *ptiming, *plifemax, *pexp, *pstrength, *pdefense, *pgold,
-    *pmagic, *plevel, *pplayer_map, *pcur_weapon, *pcur_magic, *plast_text, *pmagic_level, *pupdate_status,
-    *pmissile_target, *penemy_sprite, *pmagic_cost, *pmissle_source;
+extern int *plife, *pvision, *presult, *pspeed, *ptiming, *plifemax, *pexp, *pstrength, *pdefense, *pgold, *pmagic,
+    *plevel, *pplayer_map, *pcur_weapon, *pcur_magic, *plast_text, *pmagic_level, *pupdate_status, *pmissile_target,
+    *penemy_sprite, *pmagic_cost, *pmissle_source;
 
 // Determinism hooks for tests and the headless frame driver. The tick
 // source stands in for SDL_GetTicks (null restores it), the wall clock for

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "QuestLet.h"
-#include "brain.h"
 #include "app.h"
+#include "brain.h"
 #include "brain_human.h"
 #include "debug.h"
 #include "editor_screen.h"
@@ -79,10 +79,14 @@ static void sample_controller() {
     int action;
   };
   static constexpr Mapping BUTTONS[] = {
-      {SDL_CONTROLLER_BUTTON_A, 1},     {SDL_CONTROLLER_BUTTON_B, 2},
-      {SDL_CONTROLLER_BUTTON_X, 3},     {SDL_CONTROLLER_BUTTON_Y, 4},
-      {SDL_CONTROLLER_BUTTON_START, 5}, {SDL_CONTROLLER_BUTTON_BACK, 6},
-      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, LBUTTON + 2}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, BUTTON_SPEED},
+      {SDL_CONTROLLER_BUTTON_A, 1},
+      {SDL_CONTROLLER_BUTTON_B, 2},
+      {SDL_CONTROLLER_BUTTON_X, 3},
+      {SDL_CONTROLLER_BUTTON_Y, 4},
+      {SDL_CONTROLLER_BUTTON_START, 5},
+      {SDL_CONTROLLER_BUTTON_BACK, 6},
+      {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, LBUTTON + 2},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, BUTTON_SPEED},
   };
   for (const Mapping& m : BUTTONS)
     if (SDL_GameControllerGetButton(pad, m.button)) sjoy.joybit[m.action] = 1;

@@ -45,7 +45,7 @@ inline std::string lower(std::string text) {
 // ("run screen main"), and a run may call a test action.
 struct RecordingEngine {
   static inline std::vector<std::string> events;
-  static inline std::map<std::string, std::set<std::string>> procs;  // script -> procedures, lower case
+  static inline std::map<std::string, std::set<std::string>> procs;            // script -> procedures, lower case
   static inline std::map<std::string, std::function<void(int slot)>> actions;  // "script proc"
   static inline int datum = 0;
 

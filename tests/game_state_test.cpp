@@ -39,7 +39,8 @@ TEST(GameClock, SpeedsScaleTheElapsedTimeAndNeverJumpBack) {
     Uint32 advanced;  // game time after `steps` steps
   };
   const Case cases[] = {
-      {0, 16, 62, 992}, {1, 100, 10, 3000}, {1, 16, 62, 2976}, {-1, 100, 10, 500}, {-1, 15, 10, 71},  // -7.5 truncates to -7 once, then each -7.5 from the unsigned offset to -8
+      {0, 16, 62, 992},   {1, 100, 10, 3000}, {1, 16, 62, 2976},
+      {-1, 100, 10, 500}, {-1, 15, 10, 71},  // -7.5 truncates to -7 once, then each -7.5 from the unsigned offset to -8
   };
   for (const Case& c : cases) {
     ClockOnly clock;
@@ -263,8 +264,8 @@ TEST(Modes, StartWithoutMainIsReportedAndRunAnyway) {
     const char* version_text;
   };
   // Under 1.07 the recording engine is off, so START is not found at all.
-  const Case cases[] = {{108, true, "v1.08 Quoddle 0.86"}, {108, false, "v1.08 Quoddle 0.86"},
-                        {107, true, "v1.07 Quoddle 0.86"}};
+  const Case cases[] = {
+      {108, true, "v1.08 Quoddle 0.86"}, {108, false, "v1.08 Quoddle 0.86"}, {107, true, "v1.07 Quoddle 0.86"}};
   for (const Case& c : cases) {
     GameWorld world(c.version);
     world.script("start", {});

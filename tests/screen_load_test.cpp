@@ -81,10 +81,18 @@ TEST(ScreenLoad, DeadSpritesReviveAfterTheirTime) {
     unsigned char after;
   };
   const Case cases[] = {
-      {6, 1000, 301000, 6},  {6, 1000, 301001, 0},  {7, 1000, 181000, 7}, {7, 1000, 181001, 0},
-      {8, 1000, 61000, 8},   {8, 1000, 61001, 0},   {1, 1000, 9000000, 1}, {3, 1000, 9000000, 3},
+      {6, 1000, 301000, 6},
+      {6, 1000, 301001, 0},
+      {7, 1000, 181000, 7},
+      {7, 1000, 181001, 0},
+      {8, 1000, 61000, 8},
+      {8, 1000, 61001, 0},
+      {1, 1000, 9000000, 1},
+      {3, 1000, 9000000, 3},
       // Stored more than 100 s ahead of the clock (a game saved later on): type 6 only.
-      {6, 500000, 300000, 0}, {6, 500000, 400001, 6}, {7, 500000, 300000, 7},
+      {6, 500000, 300000, 0},
+      {6, 500000, 400001, 6},
+      {7, 500000, 300000, 7},
   };
   for (const Case& c : cases) {
     GameWorld world;
@@ -94,8 +102,7 @@ TEST(ScreenLoad, DeadSpritesReviveAfterTheirTime) {
     play.spmap[SQUARE].last_time = c.left;
     thisTickCount = c.now;
     ASSERT_EQ(game_load_screen(RECORD), 0);
-    EXPECT_EQ(play.spmap[SQUARE].type[4], c.after)
-        << "type " << int(c.type) << " left " << c.left << " now " << c.now;
+    EXPECT_EQ(play.spmap[SQUARE].type[4], c.after) << "type " << int(c.type) << " left " << c.left << " now " << c.now;
   }
 }
 
@@ -153,9 +160,8 @@ TEST(ScreenBuild, OverridesChangeTypeHardnessPictureAndDropTheScript) {
     bool live;
     bool stamped;  // background hard box in the hardness map
   };
-  const Case cases[] = {{0, true, false}, {1, false, false}, {2, true, false}, {3, false, false},
-                        {4, true, true},  {5, false, true},  {6, false, false}, {7, false, false},
-                        {8, false, false}};
+  const Case cases[] = {{0, true, false}, {1, false, false}, {2, true, false},  {3, false, false}, {4, true, true},
+                        {5, false, true}, {6, false, false}, {7, false, false}, {8, false, false}};
   for (const Case& c : cases) {
     GameWorld world;
     world.script("guard", {"main"});
@@ -233,10 +239,10 @@ TEST(ScreenBuild, TheScreenMainRunsBeforePlacementAndSpriteMainsAfterInSlotOrder
     spr[extra].live = 1;
     scripting_load_script("late", extra, 1);
   });
-  GameWorld::add_screen(SQUARE, RECORD,
-                        screen_with({{5, editor(300, 100, 1, "bb")}, {6, editor(300, 50, 1, "aa")},
-                                     {7, editor(300, 150, 1, "nomain")}},
-                                    "scr"));
+  GameWorld::add_screen(
+      SQUARE, RECORD,
+      screen_with({{5, editor(300, 100, 1, "bb")}, {6, editor(300, 50, 1, "aa")}, {7, editor(300, 150, 1, "nomain")}},
+                  "scr"));
   int persistent = scripting_load_script("keep", SCRIPT_SPRITE_PERSISTENT, 1);
   ASSERT_GT(persistent, 0);
   RecordingEngine::events.clear();
@@ -292,9 +298,9 @@ TEST(ScreenBuild, LiveSpritesTakeTheListedFields) {
   int h = live_from(12);
   ASSERT_NE(h, 0);
   const sp& s = spr[h];
-  const int got[] = {s.x,         s.y,      s.hard,     s.speed,   s.brain,     s.que,     s.base_walk,
-                     s.base_idle, s.base_attack, s.base_hit, s.timing, s.base_die, s.strength, s.defense,
-                     s.hitpoints, s.exp,    s.gold,     s.nohit,   s.touch_damage, s.alt.left, s.alt.bottom};
+  const int got[] = {s.x,         s.y,           s.hard,     s.speed,  s.brain,        s.que,      s.base_walk,
+                     s.base_idle, s.base_attack, s.base_hit, s.timing, s.base_die,     s.strength, s.defense,
+                     s.hitpoints, s.exp,         s.gold,     s.nohit,  s.touch_damage, s.alt.left, s.alt.bottom};
   const int want[] = {250, 180, 0, 4, 9, 77, 110, 120, 130, 140, 66, 150, 5, 6, 7, 8, 9, 1, 3, 1, 4};
   for (std::size_t i = 0; i < std::size(want); i++) EXPECT_EQ(got[i], want[i]) << "field " << i;
   EXPECT_EQ(s.size, 100);

@@ -187,8 +187,8 @@ TEST_F(Frames, ABrainHandsOverToLaterBrainsAtOnceAndToEarlierOnesNextFrame) {
     int from, to;
     std::vector<int> first_frame, second_frame;
   };
-  const Case cases[] = {{6, 7, {6, 7}, {7}}, {7, 6, {7}, {6}}, {2, 0, {2, 0}, {0}}, {0, 2, {0}, {2}},
-                        {17, 18, {17}, {}}, {5, -1, {5}, {}}};
+  const Case cases[] = {{6, 7, {6, 7}, {7}}, {7, 6, {7}, {6}},   {2, 0, {2, 0}, {0}},
+                        {0, 2, {0}, {2}},    {17, 18, {17}, {}}, {5, -1, {5}, {}}};
   for (const Case& c : cases) {
     live_sprites_manager_init();
     int h = sprite(c.from);
@@ -429,10 +429,14 @@ TEST_F(Controller, ButtonsMapToActions) {
     SDL_GameControllerButton button;
     int action;
   };
-  const Case cases[] = {{SDL_CONTROLLER_BUTTON_A, 1},     {SDL_CONTROLLER_BUTTON_B, 2},
-                        {SDL_CONTROLLER_BUTTON_X, 3},     {SDL_CONTROLLER_BUTTON_Y, 4},
-                        {SDL_CONTROLLER_BUTTON_START, 5}, {SDL_CONTROLLER_BUTTON_BACK, 6},
-                        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 9}, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 19}};
+  const Case cases[] = {{SDL_CONTROLLER_BUTTON_A, 1},
+                        {SDL_CONTROLLER_BUTTON_B, 2},
+                        {SDL_CONTROLLER_BUTTON_X, 3},
+                        {SDL_CONTROLLER_BUTTON_Y, 4},
+                        {SDL_CONTROLLER_BUTTON_START, 5},
+                        {SDL_CONTROLLER_BUTTON_BACK, 6},
+                        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, 9},
+                        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 19}};
   for (const Case& c : cases) {
     press(c.button, true);
     check_joystick();
@@ -507,8 +511,17 @@ struct RunnerCase {
 
 harness::ProgramResult run_runner(const RunnerCase& c) {
   const fs::path build = QUODDLE_BUILD_DIR;
-  std::vector<std::string> argv = {(build / "tools" / c.program).string(), "-s", "-j", "-r", (build / "bin").string(),
-                                   "--frames", "600", "--every", "100", "--seed", "7"};
+  std::vector<std::string> argv = {(build / "tools" / c.program).string(),
+                                   "-s",
+                                   "-j",
+                                   "-r",
+                                   (build / "bin").string(),
+                                   "--frames",
+                                   "600",
+                                   "--every",
+                                   "100",
+                                   "--seed",
+                                   "7"};
   argv.insert(argv.end(), c.extra.begin(), c.extra.end());
   return harness::run_program(argv);
 }
@@ -558,6 +571,7 @@ TEST(FrameRunner, TheFirstFrameShowsTheTitleScreenAndBadStartUpFails) {
   harness::ProgramResult bad =
       harness::run_program({(build / "tools" / "quoddle-frames").string(), "-s", "-j", "-r", empty.str()});
   EXPECT_EQ(bad.status, 1);
-  harness::ProgramResult bad_option = harness::run_program({(build / "tools" / "quoddle-frames").string(), "--frames", "x"});
+  harness::ProgramResult bad_option =
+      harness::run_program({(build / "tools" / "quoddle-frames").string(), "--frames", "x"});
   EXPECT_EQ(bad_option.status, 1);
 }

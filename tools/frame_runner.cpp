@@ -38,7 +38,7 @@ struct RunOptions {
   uint32_t seed = 0;
   int every = 1;
   bool enter = false;
-  int enter_square = 0;  // 0 = the lowest square with a screen
+  int enter_square = 0;               // 0 = the lowest square with a screen
   std::multimap<int, KeyEvent> keys;  // by the frame they are queued before
 };
 
@@ -70,9 +70,12 @@ bool take_options(std::vector<char*>& args, RunOptions& options) {
   std::vector<char*> rest;
   for (std::size_t i = 0; i < args.size(); i++) {
     std::string_view name = args[i];
-    if (name.starts_with("--")) name.remove_prefix(2);
-    else if (name.starts_with("-")) name.remove_prefix(1);
-    else name = {};
+    if (name.starts_with("--"))
+      name.remove_prefix(2);
+    else if (name.starts_with("-"))
+      name.remove_prefix(1);
+    else
+      name = {};
     const char* value = i + 1 < args.size() ? args[i + 1] : nullptr;
     long number = 0;
     bool ok = true;
