@@ -18,20 +18,30 @@ namespace {
 const fs::path SYSTEM_FONTS = "/usr/share/fonts/truetype/liberation";
 
 // A fontconfig configuration listing only `fonts` (copies of Liberation Sans
-// Bold and Regular), made the process's configuration.
+// Bold and Regular), made the process's configuration. With `open_sans` a
+// third copy is listed under the family "Open Sans".
 class HermeticFonts {
  public:
-  HermeticFonts() {
+  explicit HermeticFonts(bool open_sans = false) {
     fs::create_directories(dir_ / "fonts");
     for (const char* name : {"LiberationSans-Bold.ttf", "LiberationSans-Regular.ttf"})
       fs::copy_file(SYSTEM_FONTS / name, dir_ / "fonts" / name);
+    std::string rename;
+    if (open_sans) {
+      fs::copy_file(SYSTEM_FONTS / "LiberationSans-Regular.ttf", dir_ / "fonts" / "StandIn.ttf");
+      rename =
+          "  <match target=\"scan\">\n"
+          "    <test name=\"file\" compare=\"contains\"><string>StandIn</string></test>\n"
+          "    <edit name=\"family\" mode=\"assign\" binding=\"same\"><string>Open Sans</string></edit>\n"
+          "  </match>\n";
+    }
     harness::write_file(dir_ / "fonts.conf",
                         "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
                         "  <dir>" +
                             (dir_ / "fonts").string() +
                             "</dir>\n"
                             "  <cachedir>" +
-                            (dir_ / "cache").string() + "</cachedir>\n</fontconfig>\n");
+                            (dir_ / "cache").string() + "</cachedir>\n" + rename + "</fontconfig>\n");
     setenv("FONTCONFIG_FILE", (dir_ / "fonts.conf").c_str(), 1);
   }
   fs::path font(const char* name) const { return dir_ / "fonts" / name; }
@@ -130,6 +140,16 @@ TEST_F(Fonts, PackageDataDirectoryWins) {
   fs::current_path(saved);
   EXPECT_TRUE(log.contains("🔤 Loaded display font from ./quoddle")) << log.text();
   EXPECT_STREQ(TTF_FontFaceStyleName(dialog_font), "Bold") << "the package-data copy was opened";
+}
+
+TEST(FontSearch, OpenSansPatternIsTriedThird) {
+  HermeticFonts fonts(true);
+  Graphics world;
+  set_display_font("Missing-Font.ttf");
+  harness::LogCapture log;
+  ASSERT_EQ(world.start(), 0) << log.text();
+  EXPECT_TRUE(log.contains("🔤 Loaded OpenSans from Fontconfig at " + fonts.font("StandIn.ttf").string())) << log.text();
+  set_display_font("LiberationSans-Regular.ttf");
 }
 
 TEST_F(Fonts, DialogIsTheLastResort) {
