@@ -698,26 +698,27 @@ void process_warp_man() {
   }
   process_count = 0;
   update_screen_time();
+  // Copied first: building the new screen replaces cur_ed_screen.
   const editor_sprite* e = cur_ed_screen.sprite_at(process_warp);
+  const editor_sprite warp = e != nullptr ? *e : editor_sprite{};
   process_warp = 0;
   warp_sprite = {};
+  if (warp.warp_map < MAP_SQUARE_FIRST || warp.warp_map > MAP_SQUARE_LAST) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌀 Warp to map square %d is off the map; warp cancelled",
+                 warp.warp_map);
+  } else {
+    if (lsm_isValidSprite(PLAYER)) {
+      spr[PLAYER].x = warp.warp_x;
+      spr[PLAYER].y = warp.warp_y;
+    }
+    set_script_var(pplayer_map, warp.warp_map);
+    if (!g_questlet.map.indoor_at(warp.warp_map)) play.last_map = warp.warp_map;
+    warp_building = true;
+    game_load_screen(g_questlet.map.loc_at(warp.warp_map));
+    draw_screen_game();
+    warp_building = false;
+  }
   process_upcycle = 1;
-  if (e == nullptr) return;
-  const int square = e->warp_map;
-  if (square < MAP_SQUARE_FIRST || square > MAP_SQUARE_LAST) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌀 Warp to map square %d is off the map; warp cancelled", square);
-    return;
-  }
-  if (lsm_isValidSprite(PLAYER)) {
-    spr[PLAYER].x = e->warp_x;
-    spr[PLAYER].y = e->warp_y;
-  }
-  set_script_var(pplayer_map, square);
-  if (!g_questlet.map.indoor_at(square)) play.last_map = square;
-  warp_building = true;
-  game_load_screen(g_questlet.map.loc_at(square));
-  draw_screen_game();
-  warp_building = false;
 }
 
 // ---- Fades
