@@ -8,6 +8,7 @@
 #include <map>
 
 #include "brain_human.h"
+#include "debug.h"
 #include "frame_fixture.h"
 #include "game_choice.h"
 #include "harness/process.h"
@@ -244,6 +245,38 @@ TEST_F(Frames, ThePlayerBrainRunsFirstAndOnlyWithoutAWarp) {
   frame();
   EXPECT_EQ(calls_of(1), 1);
   process_warp = 0;
+}
+
+TEST_F(Frames, ACrossingDrawsTheNewScreenInASecondPassAndScrollsWhenTransitionsAreOn) {
+  for (bool transitions : {false, true}) {
+    TearDown();
+    SetUp();
+    editor_screen second;
+    second.sprite[3] = editor(300, 200, 1);
+    GameWorld::add_screen(1, 1, editor_screen{});
+    GameWorld::add_screen(2, 2, second);
+    *pplayer_map = 1;
+    ASSERT_EQ(game_load_screen(1), 0);
+    draw_screen_game();
+    spr[1].active = true;
+    spr[1].brain = BRAIN_PLAYER;
+    spr[1].x = 600;
+    spr[1].y = 200;
+    if (last_sprite_created < 1) last_sprite_created = 1;
+    brain_actions()[BRAIN_PLAYER] = [](int h) { spr[h].x = 630; };
+    dbg.screentrans = transitions;
+    frame();
+    EXPECT_EQ(*pplayer_map, 2) << transitions;
+    EXPECT_EQ(calls_of(1), 1) << "no brain in the second pass";
+    int placed = live_from(3);
+    ASSERT_NE(placed, 0);
+    EXPECT_EQ(calls_of(placed), 0);
+    EXPECT_EQ(spr[placed].skiptimer, 1) << "the new screen's sprites are walked in the same frame";
+    EXPECT_EQ(abort_this_flip, transitions ? 1 : 0);
+    EXPECT_EQ(transition_in_progress, transitions ? 1 : 0);
+    dbg.screentrans = false;
+    transition_in_progress = 0;
+  }
 }
 
 TEST_F(Frames, KeysBecomeButtonsWithPressEdges) {
