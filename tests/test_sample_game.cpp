@@ -12,6 +12,7 @@
 #include <regex>
 #include <set>
 
+#include "AppAmbrel.h"
 #include "BgTilesetsManager.h"
 #include "EditorMap.h"
 #include "editor_screen.h"
@@ -327,6 +328,37 @@ TEST_F(SampleGame, ScriptsHoldTheProceduresTheEngineRuns) {
       EXPECT_NE(text.find("void " + proc + "( void )"), std::string::npos) << c.script << " lacks " << proc;
   }
   EXPECT_NE(contents(story_dir() / "vale.c").find("debug(\"sample: entered screen &player_map\")"), std::string::npos);
+}
+
+// The game itself on the sample, quitting after its first frame.
+class OneFrameApp : public AppAmbrel {
+ public:
+  void init() override {
+    AppAmbrel::init();
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+};
+
+TEST(SampleStartUp, TheGameStartsWithoutAnErrorAboutItsFiles) {
+  harness::TempDir root;
+  sample::write_sample_game(root.path(), story_dir());
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  {
+    OneFrameApp app;
+    app_set_frame_wait(false);
+    std::vector<std::string> args = {"quoddle", "-w", "-s", "-j", "-i", "-r", root.str()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    EXPECT_EQ(app.SDL_main(static_cast<int>(argv.size()), argv.data()), 0) << log.text();
+  }
+  // Messages of the loaders that read the sample's files.
+  const char* file_faults[] = {"tilescreen", "palette", "Splash", "plux.ini", "hard.dat", "load_sprites", "dir.ff",
+                               "fastfile", "Sprite_load_pak", "checked for .C and .D", "music", "Unable to play"};
+  for (const auto& entry : log.entries())
+    for (const char* fault : file_faults)
+      EXPECT_EQ(entry.message.find(fault), std::string::npos) << entry.message;
 }
 
 TEST(SampleGenerator, TwoGenerationsAreByteIdentical) {
