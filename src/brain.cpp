@@ -223,11 +223,20 @@ int get_distance_and_dir_nosmooth(int from, int to, int* dir) {
 void change_dir_to_diag(int* dir) {
   if (dir == nullptr) return;
   switch (*dir) {
-    case 2: *dir = 3; break;
-    case 4: *dir = 1; break;
-    case 6: *dir = 9; break;
-    case 8: *dir = 7; break;
-    default: break;
+    case 2:
+      *dir = 3;
+      break;
+    case 4:
+      *dir = 1;
+      break;
+    case 6:
+      *dir = 9;
+      break;
+    case 8:
+      *dir = 7;
+      break;
+    default:
+      break;
   }
 }
 
@@ -276,15 +285,32 @@ void changedir(int dir, int sprite, int base) {
     if (!brain_seq_active(s.seq)) s.seq = first_active(s.seq, {family(base, first), family(base, second)});
   };
   switch (dir) {
-    case 1: diagonal(neg_d3, d3, 1, 9); break;
-    case 2: straight(0, speed, 2, 3, 1); break;
-    case 3: diagonal(d3, d3, 3, 7); break;
-    case 4: straight(neg_speed, 0, 4, 7, 1); break;
-    case 6: straight(speed, 0, 6, 3, 9); break;
-    case 7: diagonal(neg_d3, neg_d3, 7, 3); break;
-    case 8: straight(0, neg_speed, 8, 7, 9); break;
-    case 9: diagonal(d3, neg_d3, 9, 1); break;
-    default: break;
+    case 1:
+      diagonal(neg_d3, d3, 1, 9);
+      break;
+    case 2:
+      straight(0, speed, 2, 3, 1);
+      break;
+    case 3:
+      diagonal(d3, d3, 3, 7);
+      break;
+    case 4:
+      straight(neg_speed, 0, 4, 7, 1);
+      break;
+    case 6:
+      straight(speed, 0, 6, 3, 9);
+      break;
+    case 7:
+      diagonal(neg_d3, neg_d3, 7, 3);
+      break;
+    case 8:
+      straight(0, neg_speed, 8, 7, 9);
+      break;
+    case 9:
+      diagonal(d3, neg_d3, 9, 1);
+      break;
+    default:
+      break;
   }
   if (s.seq != old) {
     s.frame = 0;
@@ -346,11 +372,24 @@ void process_move(int sprite) {
   const sp& s = spr[sprite];
   bool going = false;
   switch (s.move_dir) {
-    case 1: case 4: case 7: going = s.x > s.move_num; break;
-    case 3: case 6: case 9: going = s.x < s.move_num; break;
-    case 2: going = s.y < s.move_num; break;
-    case 8: going = s.y > s.move_num; break;
-    default: return;
+    case 1:
+    case 4:
+    case 7:
+      going = s.x > s.move_num;
+      break;
+    case 3:
+    case 6:
+    case 9:
+      going = s.x < s.move_num;
+      break;
+    case 2:
+      going = s.y < s.move_num;
+      break;
+    case 8:
+      going = s.y > s.move_num;
+      break;
+    default:
+      return;
   }
   if (!going) {
     done_moving(sprite);
@@ -372,10 +411,19 @@ int autoreverse(int sprite) {
   if (!lsm_isValidSprite(sprite)) return 0;
   const int r = random_int(1, 2);
   switch (spr[sprite].dir) {
-    case 1: case 2: case 4: case 7: return r == 1 ? 8 : 6;
-    case 3: case 6: return r == 1 ? 2 : 4;
-    case 8: case 9: return r == 1 ? 2 : 6;
-    default: return 0;
+    case 1:
+    case 2:
+    case 4:
+    case 7:
+      return r == 1 ? 8 : 6;
+    case 3:
+    case 6:
+      return r == 1 ? 2 : 4;
+    case 8:
+    case 9:
+      return r == 1 ? 2 : 6;
+    default:
+      return 0;
   }
 }
 
@@ -385,10 +433,17 @@ int autoreverse_diag(int sprite) {
   if (s.dir == 0) s.dir = 7;
   const int r = random_int(1, 2);
   switch (s.dir) {
-    case 1: case 3: return r == 1 ? 9 : 7;
-    case 4: case 7: return r == 1 ? 3 : 9;
-    case 6: return r == 1 ? 7 : 1;
-    case 8: case 9: return r == 1 ? 1 : 7;
+    case 1:
+    case 3:
+      return r == 1 ? 9 : 7;
+    case 4:
+    case 7:
+      return r == 1 ? 3 : 9;
+    case 6:
+      return r == 1 ? 7 : 1;
+    case 8:
+    case 9:
+      return r == 1 ? 1 : 7;
     default:
       SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🚶 Auto Reverse Diag was sent a dir %d sprite, base %d walk.", s.dir,
                    s.base_walk);

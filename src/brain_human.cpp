@@ -51,11 +51,15 @@ static constexpr int HARDNESS_OF_MAP_SPRITE = 100;
 static constexpr int PUSH_GROW = 2;
 
 static const char* const NO_TALK_REMARKS[] = {
-    "`$I don't see anything here.", "`$Huh?",       "`$I'm fairly sure I can't talk to or use that.",
-    "`$What?",                      "`$I'm bored.", "`$Not much happening here.",
+    "`$I don't see anything here.",
+    "`$Huh?",
+    "`$I'm fairly sure I can't talk to or use that.",
+    "`$What?",
+    "`$I'm bored.",
+    "`$Not much happening here.",
 };
 static const char* const NO_MAGIC_REMARKS[] = {
-    "`$I don't know any magic.",          "`$I'm no wizard!",    "`$I need to learn magic before trying this.",
+    "`$I don't know any magic.",           "`$I'm no wizard!",    "`$I need to learn magic before trying this.",
     "`$I'm gesturing wildly to no avail!", "`$Nothing happened.", "`$Hocus pocus!",
 };
 
@@ -63,10 +67,22 @@ static const char* const NO_MAGIC_REMARKS[] = {
 // 7, Return, Escape, Tab, Space, the arrows, Control, Shift and Alt.
 static bool game_key(int scancode) {
   switch (scancode) {
-    case SDL_SCANCODE_6: case SDL_SCANCODE_7: case SDL_SCANCODE_RETURN: case SDL_SCANCODE_ESCAPE:
-    case SDL_SCANCODE_TAB: case SDL_SCANCODE_SPACE: case SDL_SCANCODE_RIGHT: case SDL_SCANCODE_LEFT:
-    case SDL_SCANCODE_DOWN: case SDL_SCANCODE_UP: case SDL_SCANCODE_LCTRL: case SDL_SCANCODE_LSHIFT:
-    case SDL_SCANCODE_LALT: case SDL_SCANCODE_RCTRL: case SDL_SCANCODE_RSHIFT: case SDL_SCANCODE_RALT:
+    case SDL_SCANCODE_6:
+    case SDL_SCANCODE_7:
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_ESCAPE:
+    case SDL_SCANCODE_TAB:
+    case SDL_SCANCODE_SPACE:
+    case SDL_SCANCODE_RIGHT:
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_LCTRL:
+    case SDL_SCANCODE_LSHIFT:
+    case SDL_SCANCODE_LALT:
+    case SDL_SCANCODE_RCTRL:
+    case SDL_SCANCODE_RSHIFT:
+    case SDL_SCANCODE_RALT:
       return true;
     default:
       return SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode)) == SDLK_m;
@@ -75,11 +91,16 @@ static bool game_key(int scancode) {
 
 static bool direction_held(int dir) {
   switch (dir) {
-    case 2: return sjoy.down != 0;
-    case 4: return sjoy.left != 0;
-    case 6: return sjoy.right != 0;
-    case 8: return sjoy.up != 0;
-    default: return false;
+    case 2:
+      return sjoy.down != 0;
+    case 4:
+      return sjoy.left != 0;
+    case 6:
+      return sjoy.right != 0;
+    case 8:
+      return sjoy.up != 0;
+    default:
+      return false;
   }
 }
 
@@ -224,13 +245,28 @@ static void slide_along_walls(int sprite) {
   std::span<const slide_step> tries;
   const int d = static_cast<int>(static_cast<long long>(s.seq) - s.base_walk);
   switch (d) {
-    case 4: case 6: tries = FLAT; break;
-    case 8: case 2: tries = UPRIGHT; break;
-    case 9: tries = UP_RIGHT; break;
-    case 7: tries = UP_LEFT; break;
-    case 1: tries = DOWN_LEFT; break;
-    case 3: tries = DOWN_RIGHT; break;
-    default: return;
+    case 4:
+    case 6:
+      tries = FLAT;
+      break;
+    case 8:
+    case 2:
+      tries = UPRIGHT;
+      break;
+    case 9:
+      tries = UP_RIGHT;
+      break;
+    case 7:
+      tries = UP_LEFT;
+      break;
+    case 1:
+      tries = DOWN_LEFT;
+      break;
+    case 3:
+      tries = DOWN_RIGHT;
+      break;
+    default:
+      return;
   }
   for (const slide_step& t : tries)
     if (slide_to(s, t.dx, t.dy)) return;
@@ -352,10 +388,8 @@ void process_bow(int sprite) {
     bool held;
     int dir;
   };
-  const aim diagonals[] = {{sjoy.right && sjoy.up, 9},
-                           {sjoy.left && sjoy.up, 7},
-                           {sjoy.right && sjoy.down, 3},
-                           {sjoy.left && sjoy.down, 1}};
+  const aim diagonals[] = {
+      {sjoy.right && sjoy.up, 9}, {sjoy.left && sjoy.up, 7}, {sjoy.right && sjoy.down, 3}, {sjoy.left && sjoy.down, 1}};
   for (const aim& a : diagonals) {
     if (!a.held) continue;
     s.dir = a.dir;

@@ -343,9 +343,7 @@ static sprite_ref warp_sprite{};
 static bool warp_building = false;
 
 // 256 to 0 in 800 ms; the first fade back swaps its easing for good.
-static tweeny::tween<int> make_palcycle() {
-  return tweeny::from(256).to(0).during(800).via(tweeny::easing::backOut);
-}
+static tweeny::tween<int> make_palcycle() { return tweeny::from(256).to(0).during(800).via(tweeny::easing::backOut); }
 static tweeny::tween<int> palcycle = make_palcycle();
 static bool palcycle_circular = false;
 
@@ -455,7 +453,9 @@ int did_player_cross_screen() {
   const bool on_map = m >= 1 && m <= MAP_SQUARE_LAST;
   if (!on_map)
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🗺️ Player map square %d is off the map; no screen crossing", m);
-  auto can_enter = [&](bool exists, int n) { return on_map && exists && g_questlet.map.loc_at(n) > 0 && screenlock == 0; };
+  auto can_enter = [&](bool exists, int n) {
+    return on_map && exists && g_questlet.map.loc_at(n) > 0 && screenlock == 0;
+  };
   if (p.x < playl) {
     if (!can_enter(m > 1, m - 1)) {
       p.x = playl;
@@ -513,11 +513,20 @@ int run_through_tag_list_talk(int h) {
     if (!o.active || i == h || o.brain == BRAIN_TEXT) continue;
     wide_box box = brain_grown(brain_placed_hard_box(i), TALK_GROW);
     switch (spr[h].dir) {
-      case 6: box.left -= TALK_REACH_SIDE; break;
-      case 4: box.right += TALK_REACH_SIDE; break;
-      case 2: box.top -= TALK_REACH_VERTICAL; break;
-      case 8: box.bottom += TALK_REACH_VERTICAL; break;
-      default: break;
+      case 6:
+        box.left -= TALK_REACH_SIDE;
+        break;
+      case 4:
+        box.right += TALK_REACH_SIDE;
+        break;
+      case 2:
+        box.top -= TALK_REACH_VERTICAL;
+        break;
+      case 8:
+        box.bottom += TALK_REACH_VERTICAL;
+        break;
+      default:
+        break;
     }
     if (!box.holds(spr[h].x, spr[h].y)) continue;
     const int script = o.script;
@@ -575,20 +584,54 @@ static wide_box hit_box(const wide_box& c, int dir, long long r) {
     const long long q = r / 8;
     const long long a = r + r / 6;
     switch (dir) {
-      case 6: b.left = c.left - 5 - r; b.top = c.top - 15 - q; b.bottom = c.bottom + 20 + q; break;
-      case 4: b.right = c.right + 5 + r; b.top = c.top - 15 - q; b.bottom = c.bottom + 20 + q; break;
-      case 2: b.left = c.left - 15 - q; b.right = c.right + 15 + q; b.top = c.top - 5 - a; break;
-      case 8: b.left = c.left - 15; b.right = c.right + 15; b.bottom = c.bottom + 10 + a; break;
-      default: break;
+      case 6:
+        b.left = c.left - 5 - r;
+        b.top = c.top - 15 - q;
+        b.bottom = c.bottom + 20 + q;
+        break;
+      case 4:
+        b.right = c.right + 5 + r;
+        b.top = c.top - 15 - q;
+        b.bottom = c.bottom + 20 + q;
+        break;
+      case 2:
+        b.left = c.left - 15 - q;
+        b.right = c.right + 15 + q;
+        b.top = c.top - 5 - a;
+        break;
+      case 8:
+        b.left = c.left - 15;
+        b.right = c.right + 15;
+        b.bottom = c.bottom + 10 + a;
+        break;
+      default:
+        break;
     }
     return b;
   }
   switch (dir) {
-    case 6: b.left = c.left - 33; b.top = c.top - 15; b.bottom = c.bottom + 20; break;
-    case 4: b.right = c.right + 33; b.top = c.top - 15; b.bottom = c.bottom + 20; break;
-    case 2: b.left = c.left - 15; b.right = c.right + 15; b.top = c.top - 41; break;
-    case 8: b.left = c.left - 15; b.right = c.right + 15; b.bottom = c.bottom + 46; break;
-    default: break;
+    case 6:
+      b.left = c.left - 33;
+      b.top = c.top - 15;
+      b.bottom = c.bottom + 20;
+      break;
+    case 4:
+      b.right = c.right + 33;
+      b.top = c.top - 15;
+      b.bottom = c.bottom + 20;
+      break;
+    case 2:
+      b.left = c.left - 15;
+      b.right = c.right + 15;
+      b.top = c.top - 41;
+      break;
+    case 8:
+      b.left = c.left - 15;
+      b.right = c.right + 15;
+      b.bottom = c.bottom + 46;
+      break;
+    default:
+      break;
   }
   return b;
 }
@@ -704,8 +747,7 @@ void process_warp_man() {
   process_warp = 0;
   warp_sprite = {};
   if (warp.warp_map < MAP_SQUARE_FIRST || warp.warp_map > MAP_SQUARE_LAST) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌀 Warp to map square %d is off the map; warp cancelled",
-                 warp.warp_map);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌀 Warp to map square %d is off the map; warp cancelled", warp.warp_map);
   } else {
     if (lsm_isValidSprite(PLAYER)) {
       spr[PLAYER].x = warp.warp_x;
@@ -830,7 +872,8 @@ static void draw_map_dot() {
 
 void process_show_bmp() {
   if (truecolor && g_display != nullptr) g_display->brightness = FULL_BRIGHTNESS;
-  if (IOGFX_backbuffer != nullptr && IOGFX_tmp1 != nullptr) IOGFX_backbuffer->blitNoColorKey(IOGFX_tmp1, nullptr, nullptr);
+  if (IOGFX_backbuffer != nullptr && IOGFX_tmp1 != nullptr)
+    IOGFX_backbuffer->blitNoColorKey(IOGFX_tmp1, nullptr, nullptr);
   if (showb.showdot) draw_map_dot();
   bool pressed = false;
   for (int b = 1; b <= 6; b++) pressed = pressed || sjoy.button[b] != 0;

@@ -32,7 +32,9 @@ inline void sequence_with_box(int n, rect hardbox = {}) {
   k[n].hardbox = hardbox;
 }
 
-inline void set_hard(int screen_x, int y, int value) { screen_hitmap[screen_x - playl][y] = static_cast<unsigned char>(value); }
+inline void set_hard(int screen_x, int y, int value) {
+  screen_hitmap[screen_x - playl][y] = static_cast<unsigned char>(value);
+}
 
 // A sprite showing sequence `pseq` (0: no picture).
 inline int make_sprite(int x, int y, int brain = 0, int pseq = 0) {
@@ -41,9 +43,7 @@ inline int make_sprite(int x, int y, int brain = 0, int pseq = 0) {
   return n;
 }
 
-inline void clear_buttons() {
-  std::memset(&sjoy, 0, sizeof sjoy);
-}
+inline void clear_buttons() { std::memset(&sjoy, 0, sizeof sjoy); }
 
 class BrainWorld : public frame_test::GameWorld {
  public:

@@ -139,11 +139,11 @@ TEST(Hits, BoxLimitsPerFacing) {
   };
   // Target hard box (90..110, 90..110) at (100, 100); attacker offsets.
   const Case cases[] = {
-      {6, 0, -43, 0, true},  {6, 0, -44, 0, false}, {6, 0, -43, -25, true}, {6, 0, -43, -26, false},
-      {4, 0, 43, 0, true},   {4, 0, 44, 0, false},  {2, 0, 0, -51, true},   {2, 0, 0, -52, false},
-      {8, 0, 0, 56, true},   {8, 0, 0, 57, false},  {6, 16, -31, 0, true},  {6, 16, -32, 0, false},
-      {6, 16, -31, -27, true}, {6, 16, -31, -28, false}, {2, 12, 0, -29, true}, {2, 12, 0, -30, false},
-      {8, 12, 0, 34, true},  {8, 12, 0, 35, false}, {3, 0, 15, 20, true},   {3, 0, 16, 20, false},
+      {6, 0, -43, 0, true},    {6, 0, -44, 0, false},    {6, 0, -43, -25, true}, {6, 0, -43, -26, false},
+      {4, 0, 43, 0, true},     {4, 0, 44, 0, false},     {2, 0, 0, -51, true},   {2, 0, 0, -52, false},
+      {8, 0, 0, 56, true},     {8, 0, 0, 57, false},     {6, 16, -31, 0, true},  {6, 16, -32, 0, false},
+      {6, 16, -31, -27, true}, {6, 16, -31, -28, false}, {2, 12, 0, -29, true},  {2, 12, 0, -30, false},
+      {8, 12, 0, 34, true},    {8, 12, 0, 35, false},    {3, 0, 15, 20, true},   {3, 0, 16, 20, false},
   };
   for (const Case& c : cases) {
     CombatWorld w;

@@ -38,11 +38,16 @@ TEST(Legality, FlyingNoclipAndNoHardnessUnderBothRuleSets) {
     int result, x;
   };
   const Case cases[] = {
-      {"flying over low 1.08", 108, 2, 1, 0, 0, 0, 0, 105},  {"flying over low 1.07", 107, 2, 1, 0, 0, 0, 2, 105},
-      {"flying into hard", 108, 1, 1, 0, 0, 0, 1, 102},     {"walker on low", 108, 2, 0, 0, 0, 0, 2, 102},
-      {"noclip 1.08", 108, 1, 0, 1, 0, 0, 0, 105},          {"noclip 1.07", 107, 1, 0, 1, 0, 0, 2, 105},
-      {"no hardness 1.08", 108, 1, 0, 0, 1, 0, 0, 105},     {"no hardness 1.07 free walk", 107, 1, 0, 0, 1, 0, 1, 102},
-      {"no hardness 1.07 scripted", 107, 1, 0, 0, 1, 1, 0, 105}, {"map sprite", 108, 107, 0, 0, 0, 0, 107, 102},
+      {"flying over low 1.08", 108, 2, 1, 0, 0, 0, 0, 105},
+      {"flying over low 1.07", 107, 2, 1, 0, 0, 0, 2, 105},
+      {"flying into hard", 108, 1, 1, 0, 0, 0, 1, 102},
+      {"walker on low", 108, 2, 0, 0, 0, 0, 2, 102},
+      {"noclip 1.08", 108, 1, 0, 1, 0, 0, 0, 105},
+      {"noclip 1.07", 107, 1, 0, 1, 0, 0, 2, 105},
+      {"no hardness 1.08", 108, 1, 0, 0, 1, 0, 0, 105},
+      {"no hardness 1.07 free walk", 107, 1, 0, 0, 1, 0, 1, 102},
+      {"no hardness 1.07 scripted", 107, 1, 0, 0, 1, 1, 0, 105},
+      {"map sprite", 108, 107, 0, 0, 0, 0, 107, 102},
   };
   for (const Case& c : cases) {
     BrainWorld world(c.version);
@@ -260,12 +265,8 @@ int frames_until_crossing(bool transitions) {
   return 0;
 }
 
-TEST(Crossing, WalkingOffTheRightEdgeBuildsTheNeighbour) {
-  EXPECT_GT(frames_until_crossing(false), 1);
-}
+TEST(Crossing, WalkingOffTheRightEdgeBuildsTheNeighbour) { EXPECT_GT(frames_until_crossing(false), 1); }
 
-TEST(Crossing, WithTransitionsThatFrameIsNotShown) {
-  EXPECT_GT(frames_until_crossing(true), 1);
-}
+TEST(Crossing, WithTransitionsThatFrameIsNotShown) { EXPECT_GT(frames_until_crossing(true), 1); }
 
 }  // namespace

@@ -119,10 +119,17 @@ TEST(Scripts, KeysAndButtonsPerRuleSet) {
   const ScriptCase cases[] = {
       {"letter a gives 65", 108, {SDL_SCANCODE_A}, {}, {"key-65"}, {"key-65"}},
       {"digit 1 gives its scancode", 108, {SDL_SCANCODE_1}, {}, {"key-30"}, {"key-30"}},
-      {"game keys are skipped", 108, {SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_M, SDL_SCANCODE_6,
-                                       SDL_SCANCODE_LSHIFT, SDL_SCANCODE_TAB},
-       {}, {}, {}},
-      {"a key script without main lets the scan go on", 108, {SDL_SCANCODE_A, SDL_SCANCODE_B}, {}, {"key-66"},
+      {"game keys are skipped",
+       108,
+       {SDL_SCANCODE_SPACE, SDL_SCANCODE_RETURN, SDL_SCANCODE_M, SDL_SCANCODE_6, SDL_SCANCODE_LSHIFT, SDL_SCANCODE_TAB},
+       {},
+       {},
+       {}},
+      {"a key script without main lets the scan go on",
+       108,
+       {SDL_SCANCODE_A, SDL_SCANCODE_B},
+       {},
+       {"key-66"},
        {"key-65", "key-66"}},
       {"extra button 7 in 1.08", 108, {}, {ACTION_BUTTON7}, {"button7"}, {"button7"}},
       {"no extra button 7 in 1.07", 107, {}, {ACTION_BUTTON7}, {"button7"}, {}},
@@ -170,9 +177,12 @@ TEST(Scripts, RemarkWhenNobodyAnswers) {
   int old_text = say_text("old", w.player, 0);
   w.frame({ACTION_TALK});
   EXPECT_FALSE(spr[old_text].active && std::string(spr[old_text].text) == "old");
-  const std::set<std::string> remarks{"`$I don't see anything here.", "`$Huh?",
-                                      "`$I'm fairly sure I can't talk to or use that.", "`$What?",
-                                      "`$I'm bored.", "`$Not much happening here."};
+  const std::set<std::string> remarks{"`$I don't see anything here.",
+                                      "`$Huh?",
+                                      "`$I'm fairly sure I can't talk to or use that.",
+                                      "`$What?",
+                                      "`$I'm bored.",
+                                      "`$Not much happening here."};
   const int text = does_sprite_have_text(w.player);
   ASSERT_NE(text, 0);
   EXPECT_TRUE(remarks.count(spr[text].text)) << spr[text].text;
