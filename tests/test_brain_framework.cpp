@@ -5,6 +5,7 @@
 
 #include "brain_fixture.h"
 #include "sfx.h"
+#include "update_frame.h"
 
 using namespace brain_test;
 using harness::LogCapture;
@@ -309,6 +310,48 @@ TEST(DamageNumber, PlacedAbovePictureAndCarriesDamage) {
   EXPECT_EQ(n.kill_ttl, 1000);
   EXPECT_EQ(n.brain_parm, hurt);
   EXPECT_EQ(n.my, -1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> brain_runs;
+
+void counting_brain(int h) {
+  brain_runs.push_back("brain " + std::to_string(spr[h].brain) + " on " + std::to_string(h));
+}
+
+// Removes its sprite and puts a brain-10 sprite in the slot, the way a
+// "DIE" script that makes something new can.
+void replacing_brain(int h) {
+  counting_brain(h);
+  lsm_remove_sprite(h);
+  int n = add_sprite(50, 50, 10, 0, 0);
+  EXPECT_EQ(n, h);
+  spr[n].timing = 0;
+}
+
+TEST(RemovedSprites, NothingMoreIsDoneForThemInTheFrame) {
+  BrainWorld world;
+  brain_runs.clear();
+  brain_table[9] = replacing_brain;
+  brain_table[10] = counting_brain;
+  brain_table[6] = counting_brain;
+  make_sprite(0, 0, 0);
+  int replaced = make_sprite(100, 100, 9);
+  int expired = make_sprite(200, 100, 6);
+  spr[replaced].timing = spr[expired].timing = 0;
+  spr[expired].kill_ttl = 10;
+  spr[expired].kill_start = 1;
+  frame_test::ticks() += 16;
+  updateFrame();
+  EXPECT_EQ(brain_runs, std::vector<std::string>{"brain 9 on 2"});
+  EXPECT_FALSE(spr[expired].active);
+  brain_runs.clear();
+  frame_test::ticks() += 16;
+  updateFrame();
+  EXPECT_EQ(brain_runs, std::vector<std::string>{"brain 10 on 2"}) << "the new sprite runs from the next frame";
 }
 
 }  // namespace
