@@ -474,3 +474,19 @@ TEST(GuiFonts, MissingDebugFontFallsBackToTheBuiltInOne) {
   EXPECT_TRUE(log.contains("Could not load debug font 'No-Such-Debug-Font.ttf'")) << log.text();
   EXPECT_NE(ImGui::GetIO().Fonts->Fonts[0]->FindGlyphNoFallback('A'), nullptr);
 }
+
+TEST(Startup, MemoryReportAndFrameRate) {
+  Graphics world;
+  ASSERT_EQ(world.start(), 0);
+  EXPECT_EQ(framerate_manager.rate, 60u);
+  harness::LogCapture log;
+  gfx_log_meminfo();
+  const char* lines[] = {"GFX screen =   307200", "GFX buf    =   921600", "GFX bmp    =        0",
+                         "GFX tiles  =        0", "GFX total  =  1228800 (+ ~150kB fonts)"};
+  for (const char* line : lines) EXPECT_TRUE(log.contains(line)) << line << "\n" << log.text();
+  for (const auto& entry : log.entries()) {
+    if (entry.message.rfind("GFX ", 0) == 0) {
+      EXPECT_EQ(entry.priority, SDL_LOG_PRIORITY_DEBUG) << entry.message;
+    }
+  }
+}

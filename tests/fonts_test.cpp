@@ -400,3 +400,14 @@ TEST_F(Fonts, BlackTextIsVisibleIn8Bit) {
   EXPECT_GT(black, 0) << "black glyph pixels are drawn";
   EXPECT_EQ(raw_at(image_of(IOGFX_backbuffer), 0, 0), 100u) << "the text's background stays transparent";
 }
+
+TEST_F(Fonts, EightBitTextColoursSnapToThePalette) {
+  world_.write_startup_palette();
+  ASSERT_EQ(start(), 0);
+  // Entry 40 of the start-up palette, (40, 215, 20), is the nearest to this.
+  SDLSurfacePtr text(print_text(system_font, "x", SDL_Color{40, 216, 26, 255}));
+  ASSERT_TRUE(text);
+  SDL_Color fg = text->format->palette->colors[1];
+  EXPECT_EQ((Rgb{fg.r, fg.g, fg.b}), (Rgb{40, 215, 20}));
+  EXPECT_EQ(print_text(system_font, "", SDL_Color{1, 2, 3, 255}), nullptr);
+}

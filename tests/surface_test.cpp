@@ -401,3 +401,25 @@ TEST(FullScreenPictureTrueColour, PictureIsCopiedAsIs) {
   EXPECT_EQ(abort_this_flip, 1);
   EXPECT_EQ(raw_at(image_of(IOGFX_background), 100, 50), xrgb(100, 50, 3));
 }
+
+TEST(ImageLoaderDecode, EightBitBlitFormatTurnsBlendingOff) {
+  harness::TempDir dir;
+  SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ABGR8888);
+  std::string path = (dir / "alpha.png").string();
+  ASSERT_EQ(IMG_SavePNG(rgba, path.c_str()), 0);
+  SDL_FreeSurface(rgba);
+  struct Case {
+    Uint32 format;
+    SDL_BlendMode expected;
+  };
+  for (Case c : {Case{SDL_PIXELFORMAT_INDEX8, SDL_BLENDMODE_NONE}, Case{SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND}}) {
+    ImageLoader::initBlitFormat(c.format);
+    SDLSurfacePtr picture(ImageLoader::loadToBlitFormat(std::fopen(path.c_str(), "rb")));
+    ASSERT_TRUE(picture);
+    SDL_BlendMode mode;
+    SDL_GetSurfaceBlendMode(picture.get(), &mode);
+    EXPECT_EQ(mode, c.expected) << SDL_GetPixelFormatName(c.format);
+    EXPECT_EQ(picture->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ABGR8888)) << "own format kept";
+  }
+  ImageLoader::quitBlitFormat();
+}
