@@ -245,11 +245,7 @@ int frames_until_crossing(bool transitions) {
   dbg.screentrans = transitions;
   spr[w.player].x = 610;
   spr[w.player].y = 200;
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.scancode = SDL_SCANCODE_RIGHT;
-  input_update(&e);
+  key(SDL_SCANCODE_RIGHT, true);
   for (int frame = 1; frame <= 60; frame++) {
     frame_test::ticks() += 16;
     updateFrame();

@@ -15,15 +15,6 @@ using harness::SoundRecorder;
 
 namespace {
 
-void key(SDL_Scancode sc, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = sc;
-  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-  input_update(&e);
-}
-
 struct PlayerWorld : BrainWorld {
   int player = make_sprite(300, 200, 1);
   explicit PlayerWorld(int version = 108) : BrainWorld(version) {

@@ -296,12 +296,7 @@ TEST(Picture, ClosedByTalkHoldsKeyScriptsNotButtons) {
   world.script("key-65", {"main"});
   world.script("button7", {"main"});
   clear_buttons();
-  SDL_Event press{};
-  press.type = SDL_KEYDOWN;
-  press.key.keysym.scancode = SDL_SCANCODE_A;
-  press.key.keysym.sym = SDLK_a;
-  press.key.state = SDL_PRESSED;
-  input_update(&press);
+  key(SDL_SCANCODE_A, true);
   sjoy.button[ACTION_BUTTON7] = 1;
   thisTickCount = 20100;
   human_brain(player);
