@@ -17,19 +17,7 @@ void main( void )
   kill_this_task();
 
 save:
-  choice_start
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "Cancel"
-  choice_end
+  slots();
   if (&result < 11)
   {
     save_game(&result);
@@ -38,19 +26,7 @@ save:
   kill_this_task();
 
 load:
-  choice_start
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "&savegameinfo"
-  "Cancel"
-  choice_end
+  slots();
   &pick = &result;
   if (&pick < 11)
   {
@@ -65,4 +41,23 @@ load:
 
 quit:
   kill_game();
+}
+
+// The ten save slots, each described by its own header, and a way back;
+// the pick is left in &result.
+void slots( void )
+{
+  choice_start
+  "&savegameinfo"
+  "&savegameinfo"
+  "&savegameinfo"
+  "&savegameinfo"
+  "&savegameinfo"
+  "&savegameinfo"
+  "&savegameinfo"
+  "&savegameinfo"
+  "&savegameinfo"
+  "&savegameinfo"
+  "Cancel"
+  choice_end
 }
