@@ -115,7 +115,7 @@ BENCHMARK(BM_BuildMinimalRoot)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench_ratio::run(argc, argv,
-                          {{"BM_LoadSampleWorld", "BM_ReadStartupBytes", 3},
-                           {"BM_BuildMinimalRoot", "BM_WriteMinimalBytesPlain", 5}});
+  return bench_ratio::run(
+      argc, argv,
+      {{"BM_LoadSampleWorld", "BM_ReadStartupBytes", 3}, {"BM_BuildMinimalRoot", "BM_WriteMinimalBytesPlain", 5}});
 }

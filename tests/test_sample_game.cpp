@@ -117,17 +117,16 @@ TEST_F(SampleGame, FullScreenPicturesAndTheSecondPalette) {
     int w, h;
     bool game_palette;
   };
-  for (const Case& c : {Case{"splash.bmp", 640, 480, true}, Case{"title.bmp", 640, 480, true},
-                        Case{"dusk.bmp", 64, 64, false}}) {
+  for (const Case& c :
+       {Case{"splash.bmp", 640, 480, true}, Case{"title.bmp", 640, 480, true}, Case{"dusk.bmp", 64, 64, false}}) {
     SDL_Surface* picture = SDL_LoadBMP((game() / "tiles" / c.file).c_str());
     ASSERT_NE(picture, nullptr) << c.file;
     EXPECT_EQ(picture->w, c.w) << c.file;
     EXPECT_EQ(picture->h, c.h) << c.file;
     ASSERT_NE(picture->format->palette, nullptr) << c.file;
     bool same = std::equal(sample::game_palette().begin() + 1, sample::game_palette().end() - 1,
-                           picture->format->palette->colors + 1, [](SDL_Color a, SDL_Color b) {
-                             return a.r == b.r && a.g == b.g && a.b == b.b;
-                           });
+                           picture->format->palette->colors + 1,
+                           [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
     EXPECT_EQ(same, c.game_palette) << c.file;
     SDL_FreeSurface(picture);
   }
@@ -153,9 +152,9 @@ TEST_F(SampleGame, EngineSequencesHaveTheFramesTheEngineShows) {
   struct Case {
     int first, last, frames;
   };
-  const Case cases[] = {{2, 2, 1},     {11, 19, 1},    {101, 109, 4},  {164, 165, 3}, {180, 180, 7},
-                        {181, 185, 11}, {442, 442, 11}, {187, 189, 1},  {190, 190, 3}, {451, 451, 3},
-                        {311, 319, 3}, {423, 423, 10}, {30, 30, 4},    {456, 457, 7}, {71, 79, 1}};
+  const Case cases[] = {{2, 2, 1},      {11, 19, 1},    {101, 109, 4}, {164, 165, 3}, {180, 180, 7},
+                        {181, 185, 11}, {442, 442, 11}, {187, 189, 1}, {190, 190, 3}, {451, 451, 3},
+                        {311, 319, 3},  {423, 423, 10}, {30, 30, 4},   {456, 457, 7}, {71, 79, 1}};
   load_sequences();
   for (const Case& c : cases)
     for (int n = c.first; n <= c.last; n++) {
@@ -177,7 +176,9 @@ TEST_F(SampleGame, EngineSequencesHaveTheFramesTheEngineShows) {
 }
 
 // The block a tile of `screen` uses, as the engine's realhard picks it.
-int block_of(const editor_screen_tilerefs& t) { return t.althard > 0 ? t.althard : hmap.btile_default[t.square_full_idx0]; }
+int block_of(const editor_screen_tilerefs& t) {
+  return t.althard > 0 ? t.althard : hmap.btile_default[t.square_full_idx0];
+}
 
 bool whole_block_hard(int block) {
   for (int x = 0; x < 50; x++)
@@ -227,8 +228,8 @@ TEST_F(SampleGame, ScreensAndTheirCrossReferences) {
       int first, step;
       int count;
     };
-    const Edge edges[] = {{square - 32, 0, 1, 12}, {square + 32, 84, 1, 12}, {square - 1, 0, 12, 8},
-                          {square + 1, 11, 12, 8}};
+    const Edge edges[] = {
+        {square - 32, 0, 1, 12}, {square + 32, 84, 1, 12}, {square - 1, 0, 12, 8}, {square + 1, 11, 12, 8}};
     for (const Edge& e : edges) {
       bool open = false;
       for (int i = 0; i < e.count; i++) open |= !whole_block_hard(block_of(screen.t[e.first + i * e.step]));
@@ -291,7 +292,8 @@ TEST_F(SampleGame, EverySoundOpensInLibsndfileAndEverySlotIsLoaded) {
   std::string main_script = contents(game() / "story" / "main.c");
   std::regex load(R"re(load_sound\("([^"]+)", (\d+)\))re");
   std::set<int> slots;
-  for (auto it = std::sregex_iterator(main_script.begin(), main_script.end(), load); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(main_script.begin(), main_script.end(), load); it != std::sregex_iterator();
+       ++it) {
     EXPECT_TRUE(fs::exists(game() / "sound" / (*it)[1].str())) << (*it)[1];
     slots.insert(std::stoi((*it)[2].str()));
   }
@@ -305,9 +307,9 @@ TEST_F(SampleGame, ScriptsHoldTheProceduresTheEngineRuns) {
     const char* script;
     const char* procedures;
   };
-  const Case cases[] = {{"main", "main"},     {"start", "main"},    {"vale", "main"},   {"villager", "talk"},
-                        {"getsword", "touch"}, {"sword", "pickup arm use disarm"},    {"escape", "main"},
-                        {"lraise", "raise"},   {"pxinfo", "die"}};
+  const Case cases[] = {{"main", "main"},         {"start", "main"},     {"vale", "main"},
+                        {"villager", "talk"},     {"getsword", "touch"}, {"sword", "pickup arm use disarm"},
+                        {"escape", "main slots"}, {"lraise", "raise"},   {"pxinfo", "die"}};
   for (const Case& c : cases) {
     fs::path source = story_dir() / (std::string(c.script) + ".c");
     fs::path shipped = game() / "story" / (std::string(c.script) + (c.script == std::string("lraise") ? ".d" : ".c"));
@@ -354,11 +356,11 @@ TEST(SampleStartUp, TheGameStartsWithoutAnErrorAboutItsFiles) {
     EXPECT_EQ(app.SDL_main(static_cast<int>(argv.size()), argv.data()), 0) << log.text();
   }
   // Messages of the loaders that read the sample's files.
-  const char* file_faults[] = {"tilescreen", "palette", "Splash", "plux.ini", "hard.dat", "load_sprites", "dir.ff",
-                               "fastfile", "Sprite_load_pak", "checked for .C and .D", "music", "Unable to play"};
+  const char* file_faults[] = {"tilescreen",   "palette",       "Splash",   "plux.ini",        "hard.dat",
+                               "load_sprites", "dir.ff",        "fastfile", "Sprite_load_pak", "checked for .C and .D",
+                               "music",        "Unable to play"};
   for (const auto& entry : log.entries())
-    for (const char* fault : file_faults)
-      EXPECT_EQ(entry.message.find(fault), std::string::npos) << entry.message;
+    for (const char* fault : file_faults) EXPECT_EQ(entry.message.find(fault), std::string::npos) << entry.message;
 }
 
 TEST(SampleGenerator, TwoGenerationsAreByteIdentical) {

@@ -63,7 +63,8 @@ const std::array<SDL_Color, 256>& game_palette() {
     for (const RampRange& r : RAMPS) {
       int half = r.count / 2;
       for (int i = 0; i < r.count; i++)
-        colours[r.first + i] = i < half ? blend(r.dark, r.middle, i, half) : blend(r.middle, r.light, i - half, r.count - half);
+        colours[r.first + i] =
+            i < half ? blend(r.dark, r.middle, i, half) : blend(r.middle, r.light, i - half, r.count - half);
     }
     colours[INK_NEAR_WHITE] = {250, 250, 246, 255};
     colours[INK_GOLD] = {250, 200, 40, 255};
@@ -105,7 +106,8 @@ static uint32_t hash(uint32_t a, uint32_t b, uint32_t c, uint32_t d = 0) {
 struct Canvas {
   int w, h;
   std::vector<uint8_t> px;
-  Canvas(int width, int height, uint8_t fill) : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
+  Canvas(int width, int height, uint8_t fill)
+      : w(width), h(height), px(static_cast<std::size_t>(width) * height, fill) {}
   void dot(int x, int y, uint8_t c) {
     if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<std::size_t>(y) * w + x] = c;
   }
@@ -133,45 +135,84 @@ struct Canvas {
 // A 3 x 5 font of digits, capitals and a few signs, one row per string.
 static const char* glyph(char c) {
   switch (c) {
-    case '0': return "111101101101111";
-    case '1': return "010110010010111";
-    case '2': return "111001111100111";
-    case '3': return "111001111001111";
-    case '4': return "101101111001001";
-    case '5': return "111100111001111";
-    case '6': return "111100111101111";
-    case '7': return "111001010010010";
-    case '8': return "111101111101111";
-    case '9': return "111101111001111";
-    case 'A': return "010101111101101";
-    case 'B': return "110101110101110";
-    case 'C': return "011100100100011";
-    case 'D': return "110101101101110";
-    case 'E': return "111100110100111";
-    case 'F': return "111100110100100";
-    case 'G': return "011100101101011";
-    case 'H': return "101101111101101";
-    case 'I': return "111010010010111";
-    case 'K': return "101101110101101";
-    case 'L': return "100100100100111";
-    case 'M': return "101111111101101";
-    case 'N': return "110101101101101";
-    case 'O': return "010101101101010";
-    case 'P': return "110101110100100";
-    case 'Q': return "010101101110011";
-    case 'R': return "110101110101101";
-    case 'S': return "011100010001110";
-    case 'T': return "111010010010010";
-    case 'U': return "101101101101111";
-    case 'V': return "101101101101010";
-    case 'W': return "101101111111101";
-    case 'Y': return "101101010010010";
-    case '/': return "001001010100100";
-    case '<': return "001010100010001";
-    case '>': return "100010001010100";
-    case '^': return "010101000000000";
-    case '!': return "010010010000010";
-    default: return "000000000000000";
+    case '0':
+      return "111101101101111";
+    case '1':
+      return "010110010010111";
+    case '2':
+      return "111001111100111";
+    case '3':
+      return "111001111001111";
+    case '4':
+      return "101101111001001";
+    case '5':
+      return "111100111001111";
+    case '6':
+      return "111100111101111";
+    case '7':
+      return "111001010010010";
+    case '8':
+      return "111101111101111";
+    case '9':
+      return "111101111001111";
+    case 'A':
+      return "010101111101101";
+    case 'B':
+      return "110101110101110";
+    case 'C':
+      return "011100100100011";
+    case 'D':
+      return "110101101101110";
+    case 'E':
+      return "111100110100111";
+    case 'F':
+      return "111100110100100";
+    case 'G':
+      return "011100101101011";
+    case 'H':
+      return "101101111101101";
+    case 'I':
+      return "111010010010111";
+    case 'K':
+      return "101101110101101";
+    case 'L':
+      return "100100100100111";
+    case 'M':
+      return "101111111101101";
+    case 'N':
+      return "110101101101101";
+    case 'O':
+      return "010101101101010";
+    case 'P':
+      return "110101110100100";
+    case 'Q':
+      return "010101101110011";
+    case 'R':
+      return "110101110101101";
+    case 'S':
+      return "011100010001110";
+    case 'T':
+      return "111010010010010";
+    case 'U':
+      return "101101101101111";
+    case 'V':
+      return "101101101101010";
+    case 'W':
+      return "101101111111101";
+    case 'Y':
+      return "101101010010010";
+    case '/':
+      return "001001010100100";
+    case '<':
+      return "001010100010001";
+    case '>':
+      return "100010001010100";
+    case '^':
+      return "010101000000000";
+    case '!':
+      return "010010010000010";
+    default:
+      return "000000000000000";
   }
 }
 
@@ -202,47 +243,47 @@ struct Theme {
 // Ts01..Ts41. Ts08/Ts09 are two phases of the same water, Ts19..Ts23 five
 // phases of the same fire.
 static constexpr Theme THEMES[TILESETS] = {
-    {Pattern::noise, Ramp::green, Ramp::green, 120, TileHardness::free},        // 1 grass
-    {Pattern::flowers, Ramp::green, Ramp::red, 130, TileHardness::free},        // 2 meadow
-    {Pattern::noise, Ramp::sand, Ramp::sand, 150, TileHardness::free},          // 3 sand
-    {Pattern::noise, Ramp::brown, Ramp::brown, 150, TileHardness::free},        // 4 path
-    {Pattern::checker, Ramp::stone, Ramp::stone, 140, TileHardness::free},      // 5 stone floor
-    {Pattern::planks, Ramp::brown, Ramp::brown, 140, TileHardness::free},       // 6 wood floor
-    {Pattern::cobble, Ramp::stone, Ramp::grey, 130, TileHardness::free},        // 7 cobbles
-    {Pattern::water, Ramp::blue, Ramp::blue, 0, TileHardness::low},             // 8 water, phase 1
-    {Pattern::water, Ramp::blue, Ramp::blue, 1, TileHardness::low},             // 9 water, phase 2
-    {Pattern::walls, Ramp::red, Ramp::stone, 120, TileHardness::wall_parts},    // 10 brick walls
-    {Pattern::walls, Ramp::stone, Ramp::sand, 110, TileHardness::wall_parts},   // 11 stone walls
-    {Pattern::roof, Ramp::red, Ramp::red, 120, TileHardness::hard},             // 12 tiled roof
-    {Pattern::roof, Ramp::stone, Ramp::stone, 100, TileHardness::hard},         // 13 slate roof
-    {Pattern::canopy, Ramp::green, Ramp::green, 90, TileHardness::hard},        // 14 tree tops
-    {Pattern::trunk, Ramp::brown, Ramp::green, 100, TileHardness::trunk},       // 15 trunks
-    {Pattern::canopy, Ramp::green, Ramp::purple, 140, TileHardness::hard},      // 16 bushes
-    {Pattern::rocks, Ramp::stone, Ramp::sand, 120, TileHardness::hard},         // 17 boulders
-    {Pattern::flowers, Ramp::green, Ramp::blue, 80, TileHardness::free},        // 18 swamp
-    {Pattern::fire, Ramp::fire, Ramp::brown, 0, TileHardness::hard},            // 19 fire, phase 1
-    {Pattern::fire, Ramp::fire, Ramp::brown, 1, TileHardness::hard},            // 20
-    {Pattern::fire, Ramp::fire, Ramp::brown, 2, TileHardness::hard},            // 21
-    {Pattern::fire, Ramp::fire, Ramp::brown, 3, TileHardness::hard},            // 22
-    {Pattern::fire, Ramp::fire, Ramp::brown, 4, TileHardness::hard},            // 23 fire, phase 5
-    {Pattern::noise, Ramp::grey, Ramp::grey, 220, TileHardness::free},          // 24 snow
-    {Pattern::checker, Ramp::blue, Ramp::grey, 200, TileHardness::free},        // 25 ice
-    {Pattern::cobble, Ramp::fire, Ramp::stone, 60, TileHardness::free},         // 26 lava crust
-    {Pattern::checker, Ramp::red, Ramp::purple, 110, TileHardness::free},       // 27 carpet
-    {Pattern::checker, Ramp::grey, Ramp::grey, 150, TileHardness::free},        // 28 checker floor
-    {Pattern::flowers, Ramp::green, Ramp::sand, 60, TileHardness::free},        // 29 marsh
-    {Pattern::bricks, Ramp::stone, Ramp::brown, 90, TileHardness::hard},        // 30 cliff
-    {Pattern::planks, Ramp::sand, Ramp::brown, 120, TileHardness::free},        // 31 bridge
-    {Pattern::planks, Ramp::brown, Ramp::green, 90, TileHardness::hard},        // 32 fence
-    {Pattern::flowers, Ramp::sand, Ramp::green, 160, TileHardness::free},       // 33 crops
-    {Pattern::noise, Ramp::stone, Ramp::stone, 120, TileHardness::free},        // 34 gravel
-    {Pattern::checker, Ramp::sand, Ramp::blue, 140, TileHardness::free},        // 35 mosaic
-    {Pattern::noise, Ramp::grey, Ramp::grey, 50, TileHardness::free},           // 36 cave floor
-    {Pattern::cobble, Ramp::green, Ramp::stone, 90, TileHardness::free},        // 37 mossy stones
-    {Pattern::noise, Ramp::sand, Ramp::sand, 200, TileHardness::free},          // 38 dunes
-    {Pattern::rocks, Ramp::sand, Ramp::blue, 170, TileHardness::free},          // 39 pebble beach
-    {Pattern::roof, Ramp::brown, Ramp::brown, 110, TileHardness::hard},         // 40 shingles
-    {Pattern::checker, Ramp::purple, Ramp::fire, 130, TileHardness::hard},      // 41 stained glass
+    {Pattern::noise, Ramp::green, Ramp::green, 120, TileHardness::free},       // 1 grass
+    {Pattern::flowers, Ramp::green, Ramp::red, 130, TileHardness::free},       // 2 meadow
+    {Pattern::noise, Ramp::sand, Ramp::sand, 150, TileHardness::free},         // 3 sand
+    {Pattern::noise, Ramp::brown, Ramp::brown, 150, TileHardness::free},       // 4 path
+    {Pattern::checker, Ramp::stone, Ramp::stone, 140, TileHardness::free},     // 5 stone floor
+    {Pattern::planks, Ramp::brown, Ramp::brown, 140, TileHardness::free},      // 6 wood floor
+    {Pattern::cobble, Ramp::stone, Ramp::grey, 130, TileHardness::free},       // 7 cobbles
+    {Pattern::water, Ramp::blue, Ramp::blue, 0, TileHardness::low},            // 8 water, phase 1
+    {Pattern::water, Ramp::blue, Ramp::blue, 1, TileHardness::low},            // 9 water, phase 2
+    {Pattern::walls, Ramp::red, Ramp::stone, 120, TileHardness::wall_parts},   // 10 brick walls
+    {Pattern::walls, Ramp::stone, Ramp::sand, 110, TileHardness::wall_parts},  // 11 stone walls
+    {Pattern::roof, Ramp::red, Ramp::red, 120, TileHardness::hard},            // 12 tiled roof
+    {Pattern::roof, Ramp::stone, Ramp::stone, 100, TileHardness::hard},        // 13 slate roof
+    {Pattern::canopy, Ramp::green, Ramp::green, 90, TileHardness::hard},       // 14 tree tops
+    {Pattern::trunk, Ramp::brown, Ramp::green, 100, TileHardness::trunk},      // 15 trunks
+    {Pattern::canopy, Ramp::green, Ramp::purple, 140, TileHardness::hard},     // 16 bushes
+    {Pattern::rocks, Ramp::stone, Ramp::sand, 120, TileHardness::hard},        // 17 boulders
+    {Pattern::flowers, Ramp::green, Ramp::blue, 80, TileHardness::free},       // 18 swamp
+    {Pattern::fire, Ramp::fire, Ramp::brown, 0, TileHardness::hard},           // 19 fire, phase 1
+    {Pattern::fire, Ramp::fire, Ramp::brown, 1, TileHardness::hard},           // 20
+    {Pattern::fire, Ramp::fire, Ramp::brown, 2, TileHardness::hard},           // 21
+    {Pattern::fire, Ramp::fire, Ramp::brown, 3, TileHardness::hard},           // 22
+    {Pattern::fire, Ramp::fire, Ramp::brown, 4, TileHardness::hard},           // 23 fire, phase 5
+    {Pattern::noise, Ramp::grey, Ramp::grey, 220, TileHardness::free},         // 24 snow
+    {Pattern::checker, Ramp::blue, Ramp::grey, 200, TileHardness::free},       // 25 ice
+    {Pattern::cobble, Ramp::fire, Ramp::stone, 60, TileHardness::free},        // 26 lava crust
+    {Pattern::checker, Ramp::red, Ramp::purple, 110, TileHardness::free},      // 27 carpet
+    {Pattern::checker, Ramp::grey, Ramp::grey, 150, TileHardness::free},       // 28 checker floor
+    {Pattern::flowers, Ramp::green, Ramp::sand, 60, TileHardness::free},       // 29 marsh
+    {Pattern::bricks, Ramp::stone, Ramp::brown, 90, TileHardness::hard},       // 30 cliff
+    {Pattern::planks, Ramp::sand, Ramp::brown, 120, TileHardness::free},       // 31 bridge
+    {Pattern::planks, Ramp::brown, Ramp::green, 90, TileHardness::hard},       // 32 fence
+    {Pattern::flowers, Ramp::sand, Ramp::green, 160, TileHardness::free},      // 33 crops
+    {Pattern::noise, Ramp::stone, Ramp::stone, 120, TileHardness::free},       // 34 gravel
+    {Pattern::checker, Ramp::sand, Ramp::blue, 140, TileHardness::free},       // 35 mosaic
+    {Pattern::noise, Ramp::grey, Ramp::grey, 50, TileHardness::free},          // 36 cave floor
+    {Pattern::cobble, Ramp::green, Ramp::stone, 90, TileHardness::free},       // 37 mossy stones
+    {Pattern::noise, Ramp::sand, Ramp::sand, 200, TileHardness::free},         // 38 dunes
+    {Pattern::rocks, Ramp::sand, Ramp::blue, 170, TileHardness::free},         // 39 pebble beach
+    {Pattern::roof, Ramp::brown, Ramp::brown, 110, TileHardness::hard},        // 40 shingles
+    {Pattern::checker, Ramp::purple, Ramp::fire, 130, TileHardness::hard},     // 41 stained glass
 };
 
 int tile_of(int sheet, int square) { return (sheet - 1) * 128 + square; }
@@ -251,25 +292,34 @@ TileHardness sheet_hardness(int sheet) { return THEMES[std::clamp(sheet, 1, TILE
 
 // Columns 0..3 of every row are whole walls, 4..11 the parts in this order.
 WallPart wall_part(int square) {
-  static constexpr WallPart PARTS[] = {WallPart::top, WallPart::bottom, WallPart::left, WallPart::right,
-                                       WallPart::top_left, WallPart::top_right, WallPart::bottom_left,
-                                       WallPart::bottom_right};
+  static constexpr WallPart PARTS[] = {WallPart::top,         WallPart::bottom,      WallPart::left,
+                                       WallPart::right,       WallPart::top_left,    WallPart::top_right,
+                                       WallPart::bottom_left, WallPart::bottom_right};
   int column = square % 12;
   return column < 4 ? WallPart::full : PARTS[column - 4];
 }
 
-static bool in_wall_part(WallPart part, int x, int y) {
+bool in_wall_part(WallPart part, int x, int y) {
   bool top = y < 25, left = x < 25;
   switch (part) {
-    case WallPart::full: return true;
-    case WallPart::top: return top;
-    case WallPart::bottom: return !top;
-    case WallPart::left: return left;
-    case WallPart::right: return !left;
-    case WallPart::top_left: return top && left;
-    case WallPart::top_right: return top && !left;
-    case WallPart::bottom_left: return !top && left;
-    case WallPart::bottom_right: return !top && !left;
+    case WallPart::full:
+      return true;
+    case WallPart::top:
+      return top;
+    case WallPart::bottom:
+      return !top;
+    case WallPart::left:
+      return left;
+    case WallPart::right:
+      return !left;
+    case WallPart::top_left:
+      return top && left;
+    case WallPart::top_right:
+      return top && !left;
+    case WallPart::bottom_left:
+      return !top && left;
+    case WallPart::bottom_right:
+      return !top && !left;
   }
   return false;
 }
@@ -285,7 +335,8 @@ static uint8_t brick(const Theme& t, int sheet, int square, int x, int y, int bw
   bool mortar = y % bh == 0 || shifted % bw == 0;
   if (mortar) return shade(t.accent, 150);
   int id = shifted / bw + row * 7;
-  return shade(t.main, t.level + static_cast<int>(hash(sheet, square, id, 9) % 50) - 25 + grain(sheet, square, x, y, 14));
+  return shade(t.main,
+               t.level + static_cast<int>(hash(sheet, square, id, 9) % 50) - 25 + grain(sheet, square, x, y, 14));
 }
 
 static uint8_t square_pixel(int sheet, int square, int x, int y) {
@@ -293,13 +344,15 @@ static uint8_t square_pixel(int sheet, int square, int x, int y) {
   // Squares of one sheet differ in brightness and pattern phase.
   int tone = (square % 6) * 8 - 20 + (square / 12) * 3;
   switch (t.pattern) {
-    case Pattern::noise: return shade(t.main, t.level + tone + grain(sheet, square, x, y, 40));
+    case Pattern::noise:
+      return shade(t.main, t.level + tone + grain(sheet, square, x, y, 40));
     case Pattern::flowers: {
       uint32_t h = hash(sheet, square, x / 3, y / 3);
       if (h % 23 == 0) return shade(t.accent, 120 + static_cast<int>(h % 120));
       return shade(t.main, t.level + tone + grain(sheet, square, x, y, 36));
     }
-    case Pattern::bricks: return brick(t, sheet, square, x, y, 16 + square % 3 * 4, 10);
+    case Pattern::bricks:
+      return brick(t, sheet, square, x, y, 16 + square % 3 * 4, 10);
     case Pattern::planks: {
       int plank = y / 10;
       if (y % 10 == 9) return shade(t.main, t.level - 70);
@@ -319,8 +372,8 @@ static uint8_t square_pixel(int sheet, int square, int x, int y) {
     }
     case Pattern::water: {
       // The two phases move the same crests by half a wavelength.
-      double wave = std::sin((x + y * 0.6 + t.level * 9.0 + square * 5.0) / 5.0) +
-                    std::sin((x * 0.7 - y + t.level * 7.0) / 7.0);
+      double wave =
+          std::sin((x + y * 0.6 + t.level * 9.0 + square * 5.0) / 5.0) + std::sin((x * 0.7 - y + t.level * 7.0) / 7.0);
       int level = 110 + static_cast<int>(wave * 40) + tone / 2;
       return shade(Ramp::blue, wave > 1.5 ? 240 : level);
     }
@@ -336,10 +389,12 @@ static uint8_t square_pixel(int sheet, int square, int x, int y) {
       uint8_t ground = shade(Ramp::green, 110 + tone + grain(sheet, square, x, y, 30));
       if (t.pattern == Pattern::trunk) {
         int half = 6 + square % 3 * 2;
-        if (std::abs(x - 25) <= half && y > 8) return shade(Ramp::brown, 90 + (x - 25) * 6 + grain(sheet, square, x, y, 20));
+        if (std::abs(x - 25) <= half && y > 8)
+          return shade(Ramp::brown, 90 + (x - 25) * 6 + grain(sheet, square, x, y, 20));
         return ground;
       }
-      int cx = 20 + static_cast<int>(hash(sheet, square, 1) % 10), cy = 20 + static_cast<int>(hash(sheet, square, 2) % 10);
+      int cx = 20 + static_cast<int>(hash(sheet, square, 1) % 10),
+          cy = 20 + static_cast<int>(hash(sheet, square, 2) % 10);
       int r = 18 + square % 4 * 2;
       int d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
       if (d2 > r * r) return ground;
@@ -464,7 +519,8 @@ static void creature(Canvas& c, int dir, int frame, bool pig) {
   int w = c.w, h = c.h;
   int bob = frame % 2;
   if (pig) {
-    for (int leg = 0; leg < 4; leg++) c.rect(w / 5 + leg * w / 6, h * 2 / 3 + (leg + frame) % 2, 4, h / 4, shade(Ramp::skin, 120));
+    for (int leg = 0; leg < 4; leg++)
+      c.rect(w / 5 + leg * w / 6, h * 2 / 3 + (leg + frame) % 2, 4, h / 4, shade(Ramp::skin, 120));
     c.ellipse(w / 2, h / 2 + bob, w * 2 / 5, h / 3, shade(Ramp::skin, 220));
     c.ellipse(w / 2 + dx * w / 3, h / 2 - h / 8 + dy * 3, w / 7, h / 6, shade(Ramp::red, 200));
     c.dot(w / 2 + dx * w / 4 - 2, h / 3, INK_BLACK);
@@ -493,10 +549,18 @@ SDLSurfacePtr sprite_frame(const FrameSpec& s, int dir, int frame, bool archive)
   Canvas c(s.w, s.h, archive ? INK_BLACK : INK_WHITE);
   int w = s.w, h = s.h;
   switch (s.look) {
-    case Look::hero: figure(c, dir, frame, Ramp::blue, Ramp::brown); break;
-    case Look::villager: figure(c, dir, frame, s.tint, Ramp::grey); break;
-    case Look::pig: creature(c, dir, frame, true); break;
-    case Look::slime: creature(c, dir, frame, false); break;
+    case Look::hero:
+      figure(c, dir, frame, Ramp::blue, Ramp::brown);
+      break;
+    case Look::villager:
+      figure(c, dir, frame, s.tint, Ramp::grey);
+      break;
+    case Look::pig:
+      creature(c, dir, frame, true);
+      break;
+    case Look::slime:
+      creature(c, dir, frame, false);
+      break;
     case Look::pointer:
       for (int y = 0; y < h; y++) c.rect(0, y, std::max(1, y * w / h), 1, y % 3 ? INK_GOLD : shade(Ramp::fire, 200));
       break;
@@ -520,7 +584,8 @@ SDLSurfacePtr sprite_frame(const FrameSpec& s, int dir, int frame, bool archive)
     }
     case Look::house:
       c.rect(w / 10, h * 2 / 5, w * 4 / 5, h * 3 / 5 - 1, shade(Ramp::sand, 150));
-      for (int i = 0; i < h * 2 / 5; i++) c.rect(w / 2 - i * w / h - 4, i, 2 * (i * w / h) + 8, 1, shade(Ramp::red, 100 + i));
+      for (int i = 0; i < h * 2 / 5; i++)
+        c.rect(w / 2 - i * w / h - 4, i, 2 * (i * w / h) + 8, 1, shade(Ramp::red, 100 + i));
       c.rect(w / 2 - w / 12, h - h / 4, w / 6, h / 4 - 1, shade(Ramp::brown, 60));
       c.rect(w / 5, h / 2 + 4, w / 8, w / 8, shade(Ramp::blue, 200));
       c.rect(w * 4 / 5 - w / 8, h / 2 + 4, w / 8, w / 8, shade(Ramp::blue, 200));
@@ -557,8 +622,12 @@ SDLSurfacePtr sprite_frame(const FrameSpec& s, int dir, int frame, bool archive)
         c.ellipse(static_cast<int>(hh % w), static_cast<int>(hh / 7 % h), 1 + frame, 1 + frame, shade(Ramp::red, 90));
       }
       break;
-    case Look::panel: panel(c, s.tint, s.label); break;
-    case Look::digit: text(c, (w - 3 * (w / 4)) / 2, (h - 5 * (w / 4)) / 2, std::string(1, s.label), w / 4, INK_GOLD); break;
+    case Look::panel:
+      panel(c, s.tint, s.label);
+      break;
+    case Look::digit:
+      text(c, (w - 3 * (w / 4)) / 2, (h - 5 * (w / 4)) / 2, std::string(1, s.label), w / 4, INK_GOLD);
+      break;
     case Look::arrow: {
       int step = frame % 7;
       text(c, (w - 9) / 2 + (step - 3), (h - 15) / 2, std::string(1, s.label), 3, shade(Ramp::fire, 150 + step * 14));

@@ -46,6 +46,8 @@ TileHardness sheet_hardness(int sheet);
 // For sheets with wall_parts: which part of square `square` is wall.
 enum class WallPart { full, top, bottom, left, right, top_left, top_right, bottom_left, bottom_right };
 WallPart wall_part(int square);
+// Whether cell (x, y) of a 50 x 50 square lies in the wall part.
+bool in_wall_part(WallPart part, int x, int y);
 
 // Tileset `sheet` (1..41), 600 x 400, 8 bits, game palette; every square
 // carries its tile number in small digits.

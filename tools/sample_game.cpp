@@ -21,8 +21,8 @@ namespace sample {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& story_files() {
-  static const std::vector<std::string> files = {"main.c",     "start.c", "vale.c",   "villager.c", "getsword.c",
-                                                 "sword.c",    "escape.c", "lraise.c", "pxinfo.c"};
+  static const std::vector<std::string> files = {"main.c",  "start.c",  "vale.c",   "villager.c", "getsword.c",
+                                                 "sword.c", "escape.c", "lraise.c", "pxinfo.c"};
   return files;
 }
 

@@ -48,8 +48,8 @@ struct FamilyArt {
 
 void family(std::vector<Declaration>& out, int base, std::span<const int> dirs, const FamilyArt& f) {
   for (int d : dirs)
-    out.push_back({base + d, f.dir, f.stem + std::to_string(d) + "-", f.frames, f.art, d, f.delay, f.xoffset,
-                   f.yoffset, f.hardbox, false, f.separator});
+    out.push_back({base + d, f.dir, f.stem + std::to_string(d) + "-", f.frames, f.art, d, f.delay, f.xoffset, f.yoffset,
+                   f.hardbox, false, f.separator});
 }
 
 void single(std::vector<Declaration>& out, Declaration d) { out.push_back(std::move(d)); }
@@ -70,9 +70,11 @@ const std::vector<Declaration>& declarations() {
     family(list, SEQ_VILLAGER_WALK, EIGHT,
            {"people", "vil", 4, {Look::villager, 36, 60, Ramp::red}, "110", 18, 56, feet, '\\'});
     single(list, {SEQ_VILLAGER_WALK + 5, "people", "vildead-", 1, {Look::villager, 60, 36, Ramp::red}, 6, "NOTANIM"});
-    family(list, SEQ_PIG_WALK, DIAGONALS, {"animals", "pig", 3, {Look::pig, 50, 40}, "130", 25, 34, {-12, -5, 12, 5}, '/'});
+    family(list, SEQ_PIG_WALK, DIAGONALS,
+           {"animals", "pig", 3, {Look::pig, 50, 40}, "130", 25, 34, {-12, -5, 12, 5}, '/'});
     single(list, {SEQ_PIG_WALK + 5, "animals", "pigdead-", 1, {Look::pig, 50, 30}, 5, "NOTANIM"});
-    family(list, SEQ_SLIME_WALK, EIGHT, {ARCHIVED_DIR, "sl", 3, {Look::slime, 44, 40}, "160", 22, 36, {-14, -6, 14, 6}, '\\'});
+    family(list, SEQ_SLIME_WALK, EIGHT,
+           {ARCHIVED_DIR, "sl", 3, {Look::slime, 44, 40}, "160", 22, 36, {-14, -6, 14, 6}, '\\'});
     single(list, {SEQ_SLIME_WALK + 5, ARCHIVED_DIR, "sld-", 1, {Look::slime, 44, 20}, 5, "NOTANIM"});
     family(list, SEQ_FIREBALL, EIGHT, {"fx", "fire", 2, {Look::fireball, 30, 30}, "60", 15, 15, {-6, -6, 6, 6}, '\\'});
 
@@ -80,7 +82,8 @@ const std::vector<Declaration>& declarations() {
     single(list, {SEQ_HOUSE, "world", "house-", 1, {Look::house, 150, 130}, 2, "0", 75, 126, {-72, -50, 72, 0}});
     single(list, {SEQ_DOOR, "world", "door-", 4, {Look::door, 30, 50}, 2, "120", 15, 48, {-13, -8, 13, 4}});
     single(list, {SEQ_TREE, "world", "tree-", 1, {Look::tree, 80, 110}, 2, "0", 40, 106, {-9, -6, 9, 4}});
-    single(list, {SEQ_FOUNTAIN, "world", "fountain-", 3, {Look::fountain, 90, 80}, 2, "200", 45, 70, {-40, -14, 40, 8}});
+    single(list,
+           {SEQ_FOUNTAIN, "world", "fountain-", 3, {Look::fountain, 90, 80}, 2, "200", 45, 70, {-40, -14, 40, 8}});
     single(list, {SEQ_ROCK, "world", "rock-", 1, {Look::rock, 40, 34}, 2, "0", 20, 30, {-18, -8, 18, 4}});
     single(list, {SEQ_GEM, "items", "gem-", 4, {Look::gem, 20, 24}, 2, "100", 10, 20});
     single(list, {SEQ_SWORD, "items", "sword-", 2, {Look::sword, 32, 32}, 2, "NOTANIM"});
@@ -99,8 +102,18 @@ const std::vector<Declaration>& declarations() {
     }
     const char digit_stems[] = {'1', '2', '3', '4', '5'};
     for (int i = 0; i < 5; i++)
-      single(list, {181 + i, "status", std::string("digit") + digit_stems[i] + "-", 11, {Look::digit, 10, 14}, 2,
-                    "NOTANIM", 0, 0, {}, false, '/'});
+      single(list, {181 + i,
+                    "status",
+                    std::string("digit") + digit_stems[i] + "-",
+                    11,
+                    {Look::digit, 10, 14},
+                    2,
+                    "NOTANIM",
+                    0,
+                    0,
+                    {},
+                    false,
+                    '/'});
     single(list, {442, "status", "digit6-", 11, {Look::digit, 10, 14}, 2, "NOTANIM"});
     single(list, {190, "status", "lifebar-", 3, {Look::panel, 30, 8, Ramp::red}, 2, "LEFTALIGN"});
     single(list, {451, "status", "magicbar-", 3, {Look::panel, 30, 8, Ramp::purple}, 2, "LEFTALIGN"});
@@ -152,7 +165,8 @@ std::string ini_line(const Declaration& d) {
                      std::to_string(d.number) + " " + d.word4;
   bool delay = d.word4 != "BLACK" && d.word4 != "LEFTALIGN" && d.word4 != "NOTANIM";
   bool hardbox = delay && d.hardbox != std::array<int, 4>{};
-  if (d.xoffset != 0 || d.yoffset != 0 || hardbox) line += " " + std::to_string(d.xoffset) + " " + std::to_string(d.yoffset);
+  if (d.xoffset != 0 || d.yoffset != 0 || hardbox)
+    line += " " + std::to_string(d.xoffset) + " " + std::to_string(d.yoffset);
   if (hardbox)
     for (int v : d.hardbox) line += " " + std::to_string(v);
   return line;

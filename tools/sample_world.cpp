@@ -33,49 +33,34 @@ void write_game_pictures(const fs::path& game_dir) {
 
 // ---- hardness ----
 
-// Blocks: free, hard, low (water), the wall parts and a trunk.
-enum Block { FREE, HARD, LOW, TOP, BOTTOM, LEFT, RIGHT, TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT, TRUNK };
+// Blocks: free, hard, low (water), the eight wall parts (top .. bottom
+// right, in WallPart order) and a trunk.
+enum Block { FREE, HARD, LOW, FIRST_WALL_PART, TRUNK = FIRST_WALL_PART + 8 };
 
 static bool block_cell(int block, int x, int y) {
-  bool top = y < 25, left = x < 25;
-  switch (block) {
-    case HARD:
-    case LOW: return true;
-    case TOP: return top;
-    case BOTTOM: return !top;
-    case LEFT: return left;
-    case RIGHT: return !left;
-    case TOP_LEFT: return top && left;
-    case TOP_RIGHT: return top && !left;
-    case BOTTOM_LEFT: return !top && left;
-    case BOTTOM_RIGHT: return !top && !left;
-    case TRUNK: return (x - 25) * (x - 25) + (y - 30) * (y - 30) <= 100;
-    default: return false;
-  }
+  if (block == HARD || block == LOW) return true;
+  if (block == TRUNK) return (x - 25) * (x - 25) + (y - 30) * (y - 30) <= 100;
+  if (block >= FIRST_WALL_PART && block < TRUNK)
+    return in_wall_part(static_cast<WallPart>(block - FIRST_WALL_PART + 1), x, y);
+  return false;
 }
 
 static int wall_block(WallPart part) {
-  switch (part) {
-    case WallPart::full: return HARD;
-    case WallPart::top: return TOP;
-    case WallPart::bottom: return BOTTOM;
-    case WallPart::left: return LEFT;
-    case WallPart::right: return RIGHT;
-    case WallPart::top_left: return TOP_LEFT;
-    case WallPart::top_right: return TOP_RIGHT;
-    case WallPart::bottom_left: return BOTTOM_LEFT;
-    case WallPart::bottom_right: return BOTTOM_RIGHT;
-  }
-  return FREE;
+  return part == WallPart::full ? HARD : FIRST_WALL_PART + static_cast<int>(part) - 1;
 }
 
 static int default_block(int sheet, int square) {
   switch (sheet_hardness(sheet)) {
-    case TileHardness::free: return FREE;
-    case TileHardness::hard: return HARD;
-    case TileHardness::low: return LOW;
-    case TileHardness::trunk: return TRUNK;
-    case TileHardness::wall_parts: return wall_block(wall_part(square));
+    case TileHardness::free:
+      return FREE;
+    case TileHardness::hard:
+      return HARD;
+    case TileHardness::low:
+      return LOW;
+    case TileHardness::trunk:
+      return TRUNK;
+    case TileHardness::wall_parts:
+      return wall_block(wall_part(square));
   }
   return FREE;
 }
@@ -134,8 +119,21 @@ struct Layout {
     }
     throw std::logic_error("screen full");
   }
+  // A door that opens, sounds and takes the player to (x, y) of `square`.
+  void door(int x, int y, int square, int to_x, int to_y) {
+    editor_sprite& s = sprite(x, y, SEQ_DOOR, 1);
+    s.hard = 0;
+    s.is_warp = 1;
+    s.warp_map = square;
+    s.warp_x = to_x;
+    s.warp_y = to_y;
+    s.parm_seq = SEQ_DOOR;
+    s.sound = SOUND_DOOR;
+  }
   editor_sprite& creature(int x, int y, int base, int brain, int hitpoints) {
-    editor_sprite& s = sprite(x, y, base + 3 - (base == SEQ_PIG_WALK ? 0 : 1), 1);
+    // The pig walks diagonally only: it has no sequence facing down.
+    int facing = base == SEQ_PIG_WALK ? 3 : 2;
+    editor_sprite& s = sprite(x, y, base + facing, 1);
     s.brain = brain;
     s.base_walk = base;
     s.base_idle = -1;
@@ -181,14 +179,7 @@ static editor_screen start_screen() {
 
   editor_sprite& house = l.sprite(470, 190, SEQ_HOUSE, 0);
   house.hard = 0;
-  editor_sprite& door = l.sprite(470, 196, SEQ_DOOR, 1);
-  door.hard = 0;
-  door.is_warp = 1;
-  door.warp_map = SQUARE_HOUSE;
-  door.warp_x = 320;
-  door.warp_y = 300;
-  door.parm_seq = SEQ_DOOR;
-  door.sound = SOUND_DOOR;
+  l.door(470, 196, SQUARE_HOUSE, 320, 300);
   editor_sprite& tree = l.sprite(590, 160, SEQ_TREE, 0);
   tree.hard = 0;
   // An invisible wall that keeps walkers off the pond's north shore.
@@ -258,14 +249,7 @@ static editor_screen house_screen() {
     l.tile(0, row, BRICK_WALL, 24 + row % 4);
     l.tile(11, row, BRICK_WALL, 36 + row % 4);
   }
-  editor_sprite& door = l.sprite(320, 352, SEQ_DOOR, 1);
-  door.hard = 0;
-  door.is_warp = 1;
-  door.warp_map = SQUARE_START;
-  door.warp_x = 470;
-  door.warp_y = 250;
-  door.parm_seq = SEQ_DOOR;
-  door.sound = SOUND_DOOR;
+  l.door(320, 352, SQUARE_START, 470, 250);
   return l.screen;
 }
 

@@ -94,7 +94,9 @@ Root& Root::world(const std::vector<editor_screen>& screens, const std::vector<i
   return *this;
 }
 
-void truncate_file(const fs::path& file, std::uintmax_t size) { fs::resize_file(file, std::min(size, fs::file_size(file))); }
+void truncate_file(const fs::path& file, std::uintmax_t size) {
+  fs::resize_file(file, std::min(size, fs::file_size(file)));
+}
 
 std::vector<uint8_t> flipped(std::vector<uint8_t> bytes, uint32_t seed, int count) {
   uint32_t state = seed * 2654435761u + 1;
