@@ -5,6 +5,7 @@
 // sample game through the headless frame driver.
 #include <SDL.h>
 
+#include <cstdlib>
 #include <map>
 
 #include "brain_human.h"
@@ -537,25 +538,17 @@ TEST_F(Controller, TheSpeedButtonSpeedsUpLikeTab) {
 
 namespace {
 
-struct RunnerCase {
-  const char* program;
-  std::vector<std::string> extra;
-};
-
-harness::ProgramResult run_runner(const RunnerCase& c) {
+// Runs a build of the frame driver on the generated sample game. Only what
+// it prints counts here: leaks of the game's start-up are the in-process
+// tests' to find, so a sanitizer build's child does not fail on them.
+harness::ProgramResult run_driver(const char* program, std::vector<std::string> args, bool sample_game = true) {
   const fs::path build = QUODDLE_BUILD_DIR;
-  std::vector<std::string> argv = {(build / "tools" / c.program).string(),
-                                   "-s",
-                                   "-j",
-                                   "-r",
-                                   (build / "bin").string(),
-                                   "--frames",
-                                   "600",
-                                   "--every",
-                                   "100",
-                                   "--seed",
-                                   "7"};
-  argv.insert(argv.end(), c.extra.begin(), c.extra.end());
+  std::vector<std::string> argv = {(build / "tools" / program).string(), "-s", "-j"};
+  if (sample_game) argv.insert(argv.end(), {"-r", (build / "bin").string()});
+  argv.insert(argv.end(), args.begin(), args.end());
+  // The children inherit the environment first, so the option is replaced
+  // here; this process read its own sanitizer options at its start.
+  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   return harness::run_program(argv);
 }
 
@@ -580,9 +573,10 @@ TEST(FrameRunner, TheSampleGameRepeatsFrameForFrameInBothCapacities) {
   for (const char* program : {"quoddle-frames", "quoddle-frames-3000"}) {
     ASSERT_TRUE(fs::exists(build / "tools" / program)) << program;
     for (bool enter : {false, true}) {
-      RunnerCase c{program, enter ? std::vector<std::string>{"--enter", "auto"} : std::vector<std::string>{}};
-      harness::ProgramResult first = run_runner(c);
-      harness::ProgramResult second = run_runner(c);
+      std::vector<std::string> args = {"--frames", "600", "--every", "100", "--seed", "7"};
+      if (enter) args.insert(args.end(), {"--enter", "auto"});
+      harness::ProgramResult first = run_driver(program, args);
+      harness::ProgramResult second = run_driver(program, args);
       ASSERT_EQ(first.status, 0) << program << "\n" << first.err;
       ASSERT_EQ(second.status, 0) << program;
       EXPECT_EQ(first.out, second.out) << program << " enter " << enter;
@@ -595,16 +589,10 @@ TEST(FrameRunner, TheSampleGameRepeatsFrameForFrameInBothCapacities) {
 }
 
 TEST(FrameRunner, TheFirstFrameShowsTheTitleScreenAndBadStartUpFails) {
-  const fs::path build = QUODDLE_BUILD_DIR;
-  harness::ProgramResult one = harness::run_program(
-      {(build / "tools" / "quoddle-frames").string(), "-s", "-j", "-r", (build / "bin").string(), "--frames", "1"});
+  harness::ProgramResult one = run_driver("quoddle-frames", {"--frames", "1"});
   ASSERT_EQ(one.status, 0) << one.err;
   EXPECT_NE(one.out.find("frame=1 tick=1016 fps_final=68 base_timing=22 mode=1 "), std::string::npos) << one.out;
   harness::TempDir empty;
-  harness::ProgramResult bad =
-      harness::run_program({(build / "tools" / "quoddle-frames").string(), "-s", "-j", "-r", empty.str()});
-  EXPECT_EQ(bad.status, 1);
-  harness::ProgramResult bad_option =
-      harness::run_program({(build / "tools" / "quoddle-frames").string(), "--frames", "x"});
-  EXPECT_EQ(bad_option.status, 1);
+  EXPECT_EQ(run_driver("quoddle-frames", {"-r", empty.str()}, false).status, 1);
+  EXPECT_EQ(run_driver("quoddle-frames", {"--frames", "x"}).status, 1);
 }
