@@ -17,10 +17,12 @@
 #include "EditorMap.h"
 #include "editor_screen.h"
 #include "fixtures.h"
+#include "game_state.h"
 #include "gfx.h"
 #include "gfx_sprites.h"
 #include "hardness_tiles.h"
 #include "harness.h"
+#include "live_sprites_manager.h"
 #include "paths.h"
 #include "pluxc.h"
 #include "pluxini.h"
@@ -28,6 +30,7 @@
 #include "sample_game.h"
 #include "sample_sequences.h"
 #include "sample_world.h"
+#include "scripting.h"
 
 namespace {
 
@@ -330,6 +333,27 @@ TEST_F(SampleGame, ScriptsHoldTheProceduresTheEngineRuns) {
       EXPECT_NE(text.find("void " + proc + "( void )"), std::string::npos) << c.script << " lacks " << proc;
   }
   EXPECT_NE(contents(story_dir() / "vale.c").find("debug(\"sample: entered screen &player_map\")"), std::string::npos);
+}
+
+TEST_F(SampleGame, TheScriptManagerFindsEveryScriptAndItsProcedures) {
+  struct Case {
+    const char* script;
+    const char* procedure;
+  };
+  const Case cases[] = {{"main", "main"},     {"START", "MAIN"},     {"vale", "main"},
+                        {"villager", "TALK"}, {"getsword", "TOUCH"}, {"sword", "USE"},
+                        {"escape", "MAIN"},   {"lraise", "raise"},   {"pxinfo", "die"}};
+  dversion = 108;
+  live_sprites_manager_init();
+  scripting_init();
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  for (const Case& c : cases) {
+    int slot = scripting_load_script(c.script, 0, 0);
+    ASSERT_GT(slot, 0) << c.script << "\n" << log.text();
+    EXPECT_EQ(scripting_proc_exists(slot, c.procedure), 1) << c.script << " " << c.procedure;
+  }
+  scripting_quit();
+  EXPECT_FALSE(has_error(log)) << log.text();
 }
 
 // The game itself on the sample, quitting after its first frame.
