@@ -596,3 +596,16 @@ TEST(FrameRunner, TheFirstFrameShowsTheTitleScreenAndBadStartUpFails) {
   EXPECT_EQ(run_driver("quoddle-frames", {"-r", empty.str()}, false).status, 1);
   EXPECT_EQ(run_driver("quoddle-frames", {"--frames", "x"}).status, 1);
 }
+
+TEST(FrameRunner, QueuedKeysReachTheirFrame) {
+  // Tab (scancode 43) held from frame 2 on runs the clock three times as fast.
+  harness::ProgramResult run = run_driver("quoddle-frames", {"--frames", "3", "--key", "2:43:down"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::vector<std::string> lines = frame_lines(run.out);
+  ASSERT_EQ(lines.size(), 3u) << run.out;
+  EXPECT_NE(lines[0].find("frame=1 tick=1016 "), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("frame=2 tick=1064 "), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("frame=3 tick=1112 "), std::string::npos) << lines[2];
+  EXPECT_EQ(run_driver("quoddle-frames", {"--key", "0:43:down"}).status, 1);
+  EXPECT_EQ(run_driver("quoddle-frames", {"--key", "2:43:sideways"}).status, 1);
+}
