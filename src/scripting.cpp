@@ -7,11 +7,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <span>
 
 #include "game_state.h"
 #include "io_util.h"
@@ -210,8 +212,11 @@ void scripting_kill_script(int script) {
   if (info == nullptr) return;
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_kill_script(%d)", script);
   scripting_kill_callbacks_owned_by_script(script);
-  for (varman& v : play.var)
-    if (v.active && v.scope == script) v.active = 0;
+  for (varman& v : play.var) {
+    if (!v.active || v.scope != script) continue;
+    v.active = 0;
+    scripting_vars_changed();
+  }
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "Killed script %s. (num %d)", info->name.c_str(), script);
   info->engine->kill_script(script);
   if (info->data != nullptr) info->engine->free_data(info->data);
@@ -257,6 +262,26 @@ void scripting_kill_all_scripts_for_real() {
 
 // ---- Variables -------------------------------------------------------------------
 
+// Nearly every statement looks variables up or replaces their names in a
+// text, and scanning the whole table each time cost more than reading the
+// statement. So answers are kept until the table's structure (which entries
+// are active, their names and scopes) changes: this module counts each such
+// change, writers elsewhere report theirs through scripting_vars_changed().
+// A kept answer is checked against its live entry before use, and kept entry
+// lists are checked entry by entry, so entries cleared or removed behind the
+// index are never answered; only entries activated behind it need the report.
+static unsigned var_generation = 1;
+
+void scripting_vars_changed() {
+  // 0 marks a kept answer that was never filled.
+  if (++var_generation == 0) var_generation = 1;
+}
+
+static unsigned char fold_case(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+}
+
 int scripting_make_int(std::string_view name, int value, int scope) {
   std::string text(name);
   if (name.size() > VAR_NAME_MAX) {
@@ -280,6 +305,7 @@ int scripting_make_int(std::string_view name, int value, int scope) {
     name.copy(v.name, name.size());
     v.scope = scope;
     v.active = 1;
+    scripting_vars_changed();
     return 1;
   }
   scripting_error = "out of var space, all " + std::to_string(MAX_VARS) + " used";
@@ -325,7 +351,7 @@ class active_entries {
 };
 }  // namespace
 
-int var_exists(std::string_view name, int scope) {
+static int scan_var_exists(std::string_view name, int scope) {
   for (int i : active_entries())
     if (play.var[i].scope == scope && has_name(play.var[i], name)) return i;
   return 0;
@@ -347,8 +373,62 @@ static int visible_among(const Entries& entries, std::string_view name, int scop
   return global;
 }
 
+namespace {
+// Which question a kept answer answers: the entry of exactly this scope, or
+// the visible one under either rule set.
+enum lookup_rule : uint8_t { EXACT_SCOPE, FIRST_IN_TABLE, LOCAL_FIRST };
+
+struct kept_lookup {
+  unsigned generation = 0;
+  int scope = 0;
+  int entry = 0;  // 0 when no entry answered
+  int entry_scope = 0;
+  lookup_rule rule = EXACT_SCOPE;
+  uint8_t length = 0;
+  std::array<unsigned char, VAR_NAME_MAX> folded{};
+};
+}  // namespace
+
+// Direct-mapped: a collision only costs the scan that it replaces.
+static std::array<kept_lookup, 256> kept_lookups;
+
+// The answer of `scan` for the case-folded name, scope and rule; 0 for none.
+template <typename Scan>
+static int kept_answer(std::string_view name, int scope, lookup_rule rule, Scan scan) {
+  // No stored name is longer, so no entry can answer.
+  if (name.size() > VAR_NAME_MAX) return 0;
+  std::array<unsigned char, VAR_NAME_MAX> folded{};
+  uint32_t hash = 2166136261u ^ static_cast<uint32_t>(scope) ^ (static_cast<uint32_t>(rule) << 24);
+  for (std::size_t k = 0; k < name.size(); k++) {
+    folded[k] = fold_case(name[k]);
+    hash = (hash ^ folded[k]) * 16777619u;
+  }
+  kept_lookup& kept = kept_lookups[(hash ^ (hash >> 16)) % kept_lookups.size()];
+  if (kept.generation == var_generation && kept.scope == scope && kept.rule == rule && kept.length == name.size() &&
+      kept.folded == folded) {
+    if (kept.entry == 0) return 0;
+    const varman& v = play.var[kept.entry];
+    if (v.active && v.scope == kept.entry_scope && has_name(v, name)) return kept.entry;
+  }
+  const int entry = scan();
+  kept.generation = var_generation;
+  kept.scope = scope;
+  kept.rule = rule;
+  kept.length = static_cast<uint8_t>(name.size());
+  kept.folded = folded;
+  kept.entry = entry;
+  kept.entry_scope = entry > 0 ? play.var[entry].scope : 0;
+  return entry;
+}
+
+int var_exists(std::string_view name, int scope) {
+  return kept_answer(name, scope, EXACT_SCOPE, [&] { return scan_var_exists(name, scope); });
+}
+
 int search_var_with_this_scope(std::string_view name, int scope) {
-  return visible_among(active_entries(), name, scope);
+  const lookup_rule rule = dversion >= 108 ? LOCAL_FIRST : FIRST_IN_TABLE;
+  const int entry = kept_answer(name, scope, rule, [&] { return std::max(visible_among(active_entries(), name, scope), 0); });
+  return entry > 0 ? entry : -1;
 }
 
 namespace {
@@ -359,23 +439,19 @@ class name_filter {
  public:
   explicit name_filter(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); i++) {
-      set(bytes_, fold(text[i]));
-      if (i + 1 < text.size()) set(pairs_, pair_hash(fold(text[i]), fold(text[i + 1])));
+      set(bytes_, fold_case(text[i]));
+      if (i + 1 < text.size()) set(pairs_, pair_hash(fold_case(text[i]), fold_case(text[i + 1])));
     }
   }
   bool may_contain(const char* name) const {
     if (name[0] == '\0') return true;
-    const unsigned first = fold(name[0]);
+    const unsigned first = fold_case(name[0]);
     if (!test(bytes_, first)) return false;
-    return name[1] == '\0' || test(pairs_, pair_hash(first, fold(name[1])));
+    return name[1] == '\0' || test(pairs_, pair_hash(first, fold_case(name[1])));
   }
 
  private:
   static constexpr unsigned BITS = 1024;
-  static unsigned fold(char c) {
-    const unsigned u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-  }
   static unsigned pair_hash(unsigned a, unsigned b) { return (a * 31 + b) % BITS; }
   static void set(std::array<uint64_t, BITS / 64>& bits, unsigned n) { bits[n / 64] |= uint64_t{1} << (n % 64); }
   static bool test(const std::array<uint64_t, BITS / 64>& bits, unsigned n) { return bits[n / 64] >> (n % 64) & 1; }
@@ -387,21 +463,70 @@ class name_filter {
 // only where its first byte or pair is one of those characters.
 bool value_character(char c) { return (c >= '0' && c <= '9') || c == '-'; }
 
+// A name the text filter cannot rule out: one that is empty, or that values
+// written into the text could come to spell.
+bool always_candidate(const char* name) {
+  return name[0] == '\0' || value_character(name[0]) || value_character(name[1]);
+}
+
+// The active entries in table order and the folded first bytes of their
+// names, kept for one structure of the table.
+struct active_names {
+  unsigned generation = 0;
+  int count = 0;
+  std::array<int, MAX_VARS> entries{};
+  std::array<uint64_t, 4> first_bytes{};
+  bool any_always_candidate = false;
+
+  void refresh() {
+    if (generation == var_generation) return;
+    generation = var_generation;
+    count = 0;
+    first_bytes = {};
+    any_always_candidate = false;
+    for (int i : active_entries()) {
+      const char* name = play.var[i].name;
+      entries[count++] = i;
+      const unsigned first = fold_case(name[0]);
+      first_bytes[first / 64] |= uint64_t{1} << (first % 64);
+      any_always_candidate |= always_candidate(name);
+    }
+  }
+  // False only when no name can occur in the text or come to occur there.
+  bool may_touch(std::string_view text) const {
+    if (any_always_candidate) return true;
+    for (char c : text) {
+      const unsigned u = fold_case(c);
+      if (first_bytes[u / 64] >> (u % 64) & 1) return true;
+    }
+    return false;
+  }
+};
+
+active_names kept_active_names;
+
 // The entries whose names may occur in the text at any time during its
 // replacement, in table order; names equal but for case are all or none in.
 struct replace_walk {
   std::string& line;
   int scope;
-  std::vector<int> candidates;
+  int count = 0;
+  std::array<int, MAX_VARS> candidates;
 
   replace_walk(std::string& text, int for_scope) : line(text), scope(for_scope) {
+    active_names& names = kept_active_names;
+    names.refresh();
+    if (!names.may_touch(text)) return;
     const name_filter filter(text);
-    for (int i : active_entries()) {
+    for (int n = 0; n < names.count; n++) {
+      const int i = names.entries[n];
+      // An entry cleared behind the index is skipped like any free one.
+      if (!play.var[i].active) continue;
       const char* name = play.var[i].name;
-      if (filter.may_contain(name) || value_character(name[0]) || (name[0] != '\0' && value_character(name[1])))
-        candidates.push_back(i);
+      if (filter.may_contain(name) || always_candidate(name)) candidates[count++] = i;
     }
   }
+  std::span<const int> listed() const { return std::span<const int>(candidates.data(), count); }
 };
 }  // namespace
 
@@ -410,12 +535,12 @@ static void replace_name(std::string& line, const varman& v) { replace(v.name, s
 // 1.08 walk: a name containing an earlier-replaced one is replaced first, so
 // "&goldbag" is never eaten by "&gold" whatever their table order.
 static void var_replace_108(replace_walk& walk, std::size_t from, const char* prefix) {
-  for (std::size_t k = from; k < walk.candidates.size(); k++) {
+  for (std::size_t k = from; k < walk.listed().size(); k++) {
     const int i = walk.candidates[k];
     const varman& v = play.var[i];
     if (prefix != nullptr && std::strstr(v.name, prefix) == nullptr) continue;
     if (walk.line.find(v.name) == std::string::npos) continue;
-    if (visible_among(walk.candidates, v.name, walk.scope) != i) continue;
+    if (visible_among(walk.listed(), v.name, walk.scope) != i) continue;
     var_replace_108(walk, k + 1, v.name);
     replace_name(walk.line, v);
   }
@@ -427,11 +552,14 @@ void var_replace(std::string& line, int scope) {
     var_replace_108(walk, 0, nullptr);
     return;
   }
-  for (int i : walk.candidates)
+  for (int i : walk.listed())
     if (play.var[i].scope == 0 || play.var[i].scope == scope) replace_name(line, play.var[i]);
 }
 
-void kill_all_vars() { std::memset(play.var, 0, sizeof play.var); }
+void kill_all_vars() {
+  std::memset(play.var, 0, sizeof play.var);
+  scripting_vars_changed();
+}
 
 namespace {
 struct engine_binding {

@@ -93,6 +93,10 @@ int search_var_with_this_scope(std::string_view name, int scope);  // -1 when no
 void var_replace(std::string& line, int scope);
 void attach();
 void kill_all_vars();
+// Writers of `play.var` outside this module call this after they activate,
+// rename or rescope entries (a loaded game, a debug editor), so that kept
+// lookups are redone; clearing or removing entries is noticed without it.
+void scripting_vars_changed();
 
 // Callbacks.
 int scripting_add_callback(std::string_view name, int min, int max, int script);
