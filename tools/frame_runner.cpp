@@ -51,14 +51,14 @@ bool parse_int(const char* text, long min, long max, long& value) {
 
 // "F:SCANCODE:down|up"
 bool parse_key(const char* text, RunOptions& options) {
-  std::string spec = text != nullptr ? text : "";
-  std::size_t first = spec.find(':');
-  std::size_t second = first == std::string::npos ? first : spec.find(':', first + 1);
+  std::string key_text = text != nullptr ? text : "";
+  std::size_t first = key_text.find(':');
+  std::size_t second = first == std::string::npos ? first : key_text.find(':', first + 1);
   if (second == std::string::npos) return false;
   long frame = 0, scancode = 0;
-  std::string state = spec.substr(second + 1);
-  if (!parse_int(spec.substr(0, first).c_str(), 1, INT32_MAX, frame) ||
-      !parse_int(spec.substr(first + 1, second - first - 1).c_str(), 0, SDL_NUM_SCANCODES - 1, scancode) ||
+  std::string state = key_text.substr(second + 1);
+  if (!parse_int(key_text.substr(0, first).c_str(), 1, INT32_MAX, frame) ||
+      !parse_int(key_text.substr(first + 1, second - first - 1).c_str(), 0, SDL_NUM_SCANCODES - 1, scancode) ||
       (state != "down" && state != "up"))
     return false;
   options.keys.emplace(static_cast<int>(frame), KeyEvent{static_cast<int>(scancode), state == "down"});
