@@ -30,7 +30,7 @@ TEST(DeathSprite, TableOfFamiliesAndFallbacks) {
       {"nothing active: made anyway", 250, 0, 4, {}, 256, 5, "☠️ Can't make a death sprite for dir 256!"},
       {"no generic sequence", -1, 200, 2, {}, 164, 7, "☠️ Can't make a death sprite for dir 164!"},
       {"direction repaired to 3", 250, 0, 12, {253}, 253, 5, "❌ Changing sprites dir from 12 (!?) to 3."},
-      {"base past the table", 995, 0, 6, {}, 999, 5, "☠️ Can't make a death sprite for dir 999!"},
+      {"base past the table", 1000, 0, 4, {}, 1006, 5, "☠️ Can't make a death sprite for dir 1006!"},
   };
   for (const DeathCase& c : cases) {
     BrainWorld world;
