@@ -282,8 +282,13 @@ TEST(Picture, ClosedByTalkHoldsKeyScriptsNotButtons) {
   thisTickCount = 20000;
   process_show_bmp();
   EXPECT_EQ(showb.active, 1);
+  set_entry_10(0);
+  GFX_ref_pal[10] = {90, 91, 92, 255};
   sjoy.button[ACTION_TALK] = 1;
   process_show_bmp();
+  SDL_Color pal[256];
+  gfx_palette_get_phys(pal);
+  EXPECT_EQ(pal[10].g, 91) << "the reference palette is back";
   EXPECT_EQ(showb.active, 0);
   EXPECT_EQ(world.count("resume viewer"), 1);
   EXPECT_EQ(but_timer, 20200u);
