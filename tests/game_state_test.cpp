@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstring>
 
+#include "IOGfxSurfaceSW.h"
 #include "frame_fixture.h"
 #include "gfx.h"
 #include "gfx_sprites.h"
@@ -357,4 +358,39 @@ TEST(Quit, CreditsThePlayTimeToTheLastSlot) {
   EXPECT_TRUE(log.contains("💾 Modifying saved game."));
   EXPECT_TRUE(log.contains("💾 Error modifying saved game."));
   EXPECT_EQ(last_saved_game, 0);
+}
+
+// The back buffer's first byte of pixel data, whatever its depth.
+static uint8_t& first_pixel_byte() {
+  return *static_cast<uint8_t*>(static_cast<IOGfxSurfaceSW*>(IOGFX_backbuffer)->image->pixels);
+}
+
+TEST(Digest, FollowsTheObservableStateOnly) {
+  GameWorld world;
+  live_sprites_manager_init();
+  int h = add_sprite(100, 100, 0, 0, 0);
+  const uint64_t base = game_state_digest();
+  EXPECT_EQ(game_state_digest(), base) << "reading it changes nothing";
+  struct Case {
+    const char* what;
+    std::function<void()> change, undo;
+  };
+  const Case cases[] = {
+      {"mode", [] { mode = 3; }, [] { mode = MODE_START; }},
+      {"a sprite's place", [h] { spr[h].x++; }, [h] { spr[h].x--; }},
+      {"a sprite's text", [h] { spr[h].text[0] = 'a'; }, [h] { spr[h].text[0] = 0; }},
+      {"a variable", [] { *plife += 1; }, [] { *plife -= 1; }},
+      {"the hardness", [] { screen_hitmap[3][3] = 1; }, [] { screen_hitmap[3][3] = 0; }},
+      {"a pixel", [] { first_pixel_byte() ^= 1; }, [] { first_pixel_byte() ^= 1; }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_NE(game_state_digest(), base) << c.what;
+    c.undo();
+    EXPECT_EQ(game_state_digest(), base) << c.what;
+  }
+  // What the digest does not cover: a free slot's leftovers, owned pointers.
+  spr[h + 1].x = 77;
+  spr[h].custom->emplace("k", 1);
+  EXPECT_EQ(game_state_digest(), base);
 }
