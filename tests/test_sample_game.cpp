@@ -9,8 +9,8 @@
 #include <chrono>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
+#include <sstream>
 
 #include "AppAmbrel.h"
 #include "BgTilesetsManager.h"
@@ -292,13 +292,18 @@ TEST_F(SampleGame, EverySoundOpensInLibsndfileAndEverySlotIsLoaded) {
     EXPECT_GT(info.frames, 0) << entry.path();
     sf_close(f);
   }
-  std::string main_script = contents(game() / "story" / "main.c");
-  std::regex load(R"re(load_sound\("([^"]+)", (\d+)\))re");
+  // main.c's lines of the form: load_sound("file", slot);
+  std::istringstream main_script(contents(game() / "story" / "main.c"));
   std::set<int> slots;
-  for (auto it = std::sregex_iterator(main_script.begin(), main_script.end(), load); it != std::sregex_iterator();
-       ++it) {
-    EXPECT_TRUE(fs::exists(game() / "sound" / (*it)[1].str())) << (*it)[1];
-    slots.insert(std::stoi((*it)[2].str()));
+  const std::string call = "load_sound(\"";
+  for (std::string line; std::getline(main_script, line);) {
+    std::size_t at = line.find(call);
+    if (at == std::string::npos) continue;
+    std::size_t name_end = line.find('"', at + call.size());
+    ASSERT_NE(name_end, std::string::npos) << line;
+    std::string file = line.substr(at + call.size(), name_end - at - call.size());
+    EXPECT_TRUE(fs::exists(game() / "sound" / file)) << file;
+    slots.insert(std::stoi(line.substr(line.find(',', name_end) + 1)));
   }
   for (int slot : {2, 3, 4, 5, 7, 9, 11, 13, 14, 15, 16, 17, 18, 19, 22, sample::SOUND_SWING, sample::SOUND_DOOR,
                    sample::SOUND_PICKUP, sample::SOUND_FOUNTAIN})
@@ -352,6 +357,7 @@ TEST_F(SampleGame, TheScriptManagerFindsEveryScriptAndItsProcedures) {
     ASSERT_GT(slot, 0) << c.script << "\n" << log.text();
     EXPECT_EQ(scripting_proc_exists(slot, c.procedure), 1) << c.script << " " << c.procedure;
   }
+  scripting_kill_all_scripts_for_real();
   scripting_quit();
   EXPECT_FALSE(has_error(log)) << log.text();
 }
