@@ -33,9 +33,6 @@ static constexpr int FONT_SIZE = 16;
 static constexpr int FONT_COLOURS = 15;
 static const char* const FALLBACK_FONT_PATTERN = "OpenSans-Regular:style=Regular";
 
-static gfx_fonts_file_dialog file_dialog;
-
-void gfx_fonts_set_file_dialog(gfx_fonts_file_dialog dialog) { file_dialog = std::move(dialog); }
 
 // ---- fontconfig -------------------------------------------------------------
 
@@ -129,10 +126,8 @@ static std::string find_display_font() {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🔤 Loaded OpenSans from Fontconfig at %s", path.c_str());
     return path;
   }
-  if (file_dialog) {
-    std::optional<std::string> picked = file_dialog("Display font not found. Please choose a TTF typeface", "*.ttf");
-    if (picked && readable(*picked)) return *picked;
-  }
+  std::optional<std::string> picked = io_pick_file("Display font not found. Please choose a TTF typeface", "*.ttf");
+  if (picked && readable(*picked)) return *picked;
   return {};
 }
 

@@ -42,12 +42,6 @@ void gfx_fonts_init_colors();
 // when none.
 std::string get_fontconfig_path(const char* fontname);
 
-// The file dialog of the last display-font search step: given a title and
-// one filter pattern, the chosen file or nullopt (cancelled). Until one is
-// set the step counts as cancelled; an empty function resets it.
-using gfx_fonts_file_dialog =
-    std::function<std::optional<std::string>(const std::string& title, const std::string& filter)>;
-void gfx_fonts_set_file_dialog(gfx_fonts_file_dialog dialog);
 
 // Switches the dialog font to the installed font file `fontname` + ".ttf";
 // -1 (logged, old font kept) for unsafe or unknown names.

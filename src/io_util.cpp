@@ -398,17 +398,18 @@ void io_set_folder_dialog_hook(std::function<std::optional<std::string>(const st
   folder_dialog_hook = std::move(hook);
 }
 
-std::optional<std::string> io_pick_folder(const std::string& title) {
-  std::function<std::optional<std::string>(const std::string&)> hook;
-  {
-    std::lock_guard lock(dialog_mutex);
-    hook = folder_dialog_hook;
-  }
-  if (hook) return hook(title);
-  const std::vector<std::vector<std::string>> tools = {
-      {"zenity", "--file-selection", "--directory", "--title=" + title},
-      {"kdialog", "--getexistingdirectory", "--title", title},
-  };
+static std::function<std::optional<std::string>(const std::string&, const std::string&)> file_dialog_hook;
+
+void io_set_file_dialog_hook(
+    std::function<std::optional<std::string>(const std::string& title, const std::string& filter)> hook) {
+  std::lock_guard lock(dialog_mutex);
+  file_dialog_hook = std::move(hook);
+}
+
+// Runs the first dialog tool that exists; its first output line is the
+// answer when it exits 0, anything else is a cancel.
+static std::optional<std::string> run_dialog_tools(const std::vector<std::vector<std::string>>& tools,
+                                                   const char* what) {
   for (const auto& argv : tools) {
     std::optional<IoToolResult> ran = io_run_tool(argv);
     if (!ran) continue;
@@ -416,8 +417,32 @@ std::optional<std::string> io_pick_folder(const std::string& title) {
     if (ran->exit_status != 0 || chosen.empty()) return std::nullopt;
     return chosen;
   }
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No folder dialog available (neither zenity nor kdialog was found)");
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "No %s dialog available (neither zenity nor kdialog was found)", what);
   return std::nullopt;
+}
+
+std::optional<std::string> io_pick_folder(const std::string& title) {
+  std::function<std::optional<std::string>(const std::string&)> hook;
+  {
+    std::lock_guard lock(dialog_mutex);
+    hook = folder_dialog_hook;
+  }
+  if (hook) return hook(title);
+  return run_dialog_tools({{"zenity", "--file-selection", "--directory", "--title=" + title},
+                           {"kdialog", "--getexistingdirectory", "--title", title}},
+                          "folder");
+}
+
+std::optional<std::string> io_pick_file(const std::string& title, const std::string& filter) {
+  std::function<std::optional<std::string>(const std::string&, const std::string&)> hook;
+  {
+    std::lock_guard lock(dialog_mutex);
+    hook = file_dialog_hook;
+  }
+  if (hook) return hook(title, filter);
+  return run_dialog_tools({{"zenity", "--file-selection", "--title=" + title, "--file-filter=" + filter},
+                           {"kdialog", "--getopenfilename", ".", filter, "--title", title}},
+                          "file");
 }
 
 static std::function<int(const SDL_MessageBoxData&, int*)> message_box_hook;

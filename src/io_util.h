@@ -114,6 +114,12 @@ std::optional<std::string> io_pick_folder(const std::string& title);
 // Test hook replacing the dialog tools; reset with an empty function.
 void io_set_folder_dialog_hook(std::function<std::optional<std::string>(const std::string& title)> hook);
 
+// File-open dialog with one filter pattern (such as "*.ttf"), through the
+// same tools; nullopt when cancelled or when no dialog tool exists.
+std::optional<std::string> io_pick_file(const std::string& title, const std::string& filter);
+void io_set_file_dialog_hook(
+    std::function<std::optional<std::string>(const std::string& title, const std::string& filter)> hook);
+
 // Message boxes: every box of the program goes through here, so tests answer
 // them and headless runs never block. SDL's result: 0 with the pressed
 // button's id in *buttonid (-1 when the box was closed), negative when no box

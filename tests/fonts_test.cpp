@@ -10,6 +10,7 @@
 
 #include "gfx_fixture.h"
 #include "gfx_fonts.h"
+#include "io_util.h"
 
 using namespace gfx_test;
 
@@ -56,9 +57,12 @@ class Fonts : public ::testing::Test {
  protected:
   Fonts() {
     set_display_font("LiberationSans-Regular.ttf");
-    gfx_fonts_set_file_dialog({});
+    cancel_file_dialogs();
   }
-  ~Fonts() override { gfx_fonts_set_file_dialog({}); }
+  ~Fonts() override { io_set_file_dialog_hook({}); }
+  static void cancel_file_dialogs() {
+    io_set_file_dialog_hook([](const std::string&, const std::string&) { return std::optional<std::string>(); });
+  }
   int start() { return world_.start(); }
   HermeticFonts fonts_;
   Graphics world_;
@@ -156,7 +160,7 @@ TEST_F(Fonts, DialogIsTheLastResort) {
   set_display_font("Missing-Font.ttf");
   std::vector<std::string> asked;
   std::string answer = fonts_.font("LiberationSans-Regular.ttf").string();
-  gfx_fonts_set_file_dialog([&](const std::string& title, const std::string& filter) {
+  io_set_file_dialog_hook([&](const std::string& title, const std::string& filter) {
     asked.push_back(title + "|" + filter);
     return std::optional<std::string>(answer);
   });
@@ -179,7 +183,7 @@ TEST_F(Fonts, UnreadableFontFailsNamingTheConfiguredFont) {
   harness::TempDir dir;
   harness::write_file(dir / "broken.ttf", "not a font");
   std::string broken = (dir / "broken.ttf").string();
-  gfx_fonts_set_file_dialog([&](const std::string&, const std::string&) { return std::optional<std::string>(broken); });
+  io_set_file_dialog_hook([&](const std::string&, const std::string&) { return std::optional<std::string>(broken); });
   harness::LogCapture log;
   EXPECT_EQ(start(), -1);
   EXPECT_TRUE(log.contains("Could not open font 'Missing-Font.ttf': ")) << log.text();

@@ -323,4 +323,14 @@ TEST_F(FolderDialog, HookAnswersInsteadOfTheTools) {
   EXPECT_EQ(io_pick_folder("t"), "/from-tool");
 }
 
+TEST_F(FolderDialog, FilePickPassesItsFilterToEitherTool) {
+  tool("zenity", "echo /fonts/Face.ttf");
+  EXPECT_EQ(io_pick_file("Choose a face", "*.ttf"), "/fonts/Face.ttf");
+  EXPECT_EQ(args(), "--file-selection\n--title=Choose a face\n--file-filter=*.ttf\n");
+  fs::remove(dir_ / "zenity");
+  tool("kdialog", "echo /fonts/Other.ttf");
+  EXPECT_EQ(io_pick_file("Choose a face", "*.ttf"), "/fonts/Other.ttf");
+  EXPECT_EQ(args(), "--getopenfilename\n.\n*.ttf\n--title\nChoose a face\n");
+}
+
 }  // namespace
