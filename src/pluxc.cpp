@@ -99,6 +99,48 @@ static std::string without_chars(std::string_view s, std::string_view chars) {
   return out;
 }
 
+// Splits a line at single spaces into its fields one after another, as
+// separate_string numbers them, scanning the line once; line ends inside a
+// field are dropped. The line must outlive the splitter unchanged.
+namespace {
+class space_fields {
+ public:
+  explicit space_fields(std::string_view line) : line_(line) {}
+  // The next field; "" once the line has no more.
+  std::string next() {
+    if (pos_ > line_.size()) return {};
+    const std::size_t stop = std::min(line_.find(' ', pos_), line_.size());
+    const std::string_view raw = line_.substr(pos_, stop - pos_);
+    pos_ = stop + 1;
+    std::string field;
+    field.reserve(raw.size());
+    for (char c : raw)
+      if (c != '\r' && c != '\n') field += c;
+    return field;
+  }
+
+ private:
+  std::string_view line_;
+  std::size_t pos_ = 0;
+};
+}  // namespace
+
+// Word `word` (from 1) of `line`, words separated by runs of spaces, as
+// get_word reads it but without a copy.
+static std::string_view word_view(std::string_view line, int word) {
+  std::size_t pos = 0;
+  for (int counter = 1; pos < line.size() && counter != word;) {
+    if (line[pos] == ' ') {
+      pos = std::min(line.find_first_not_of(' ', pos), line.size());
+      counter++;
+    } else {
+      pos = std::min(line.find(' ', pos), line.size());
+    }
+  }
+  const std::size_t end = std::min(line.find(' ', pos), line.size());
+  return line.substr(pos, end - pos);
+}
+
 static void erase_all(std::string& s, std::string_view what) {
   for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
 }
@@ -289,33 +331,40 @@ static int pluxc_load_script(const std::string& path, int script) {
   return script;
 }
 
+// Moves `r` past the next line of `text` and answers that line as stored,
+// its line end included; nullopt at the end of the text.
+static std::optional<std::string_view> advance_line(refinfo& r, const std::string& text) {
+  if (r.current < 0 || r.current >= r.end) return std::nullopt;
+  r.debug_line = r.cur_line;
+  const std::size_t start = static_cast<std::size_t>(r.current);
+  const auto line_end = [](char c) { return c == '\n' || c == '\r'; };
+  const std::size_t limit = std::min(text.size(), static_cast<std::size_t>(r.end));
+  const std::size_t stop = std::find_if(text.begin() + start, text.begin() + limit, line_end) - text.begin();
+  if (stop == limit) {
+    // Text after the last line end is never returned.
+    r.cur_col += r.end - r.current;
+    r.current = r.end;
+    return std::nullopt;
+  }
+  r.current = static_cast<int>(stop + 1);
+  if (text[stop] == '\n') {
+    r.cur_line++;
+    r.cur_col = 0;
+  } else {
+    r.cur_col += static_cast<int>(stop + 1 - start);
+  }
+  return std::string_view(text).substr(start, stop + 1 - start);
+}
+
 std::optional<std::string> read_next_line(int script) {
   refinfo* r = pluxc_refinfo(script);
   if (r == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ Tried to read script %d, it doesn't exist.", script);
     return std::nullopt;
   }
-  if (r->current < 0 || r->current >= r->end) return std::nullopt;
-  r->debug_line = r->cur_line;
-  const std::string& text = rinfo_code[script];
-  const std::size_t start = static_cast<std::size_t>(r->current);
-  const auto line_end = [](char c) { return c == '\n' || c == '\r'; };
-  const std::size_t limit = std::min(text.size(), static_cast<std::size_t>(r->end));
-  const std::size_t stop = std::find_if(text.begin() + start, text.begin() + limit, line_end) - text.begin();
-  if (stop == limit) {
-    // Text after the last line end is never returned.
-    r->cur_col += r->end - r->current;
-    r->current = r->end;
-    return std::nullopt;
-  }
-  r->current = static_cast<int>(stop + 1);
-  if (text[stop] == '\n') {
-    r->cur_line++;
-    r->cur_col = 0;
-  } else {
-    r->cur_col += static_cast<int>(stop + 1 - start);
-  }
-  std::string line = text.substr(start, stop + 1 - start);
+  std::optional<std::string_view> stored = advance_line(*r, rinfo_code[script]);
+  if (!stored) return std::nullopt;
+  std::string line(*stored);
   std::replace(line.begin(), line.end(), '\t', ' ');
   line.back() = '\n';
   return line;
@@ -380,14 +429,14 @@ static int expanded_value(std::string word, int script) {
 }
 
 int var_figure(std::string_view text, int script) {
-  std::string op = get_word(text, 2);
+  const std::string_view op = word_view(text, 2);
   if (op.empty()) {
     std::string value(text);
     if (value.starts_with('&')) decipher_string(value, script);
     return read_decimal(value);
   }
-  int left = expanded_value(get_word(text, 1), script);
-  int right = expanded_value(without_chars(get_word(text, 3), ")"), script);
+  int left = expanded_value(std::string(word_view(text, 1)), script);
+  int right = expanded_value(without_chars(word_view(text, 3), ")"), script);
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧮 Compared %d to %d", left, right);
   if (op == "==") return left == right;
   if (op == ">") return left > right;
@@ -644,6 +693,15 @@ int locate(int script, const char* proc) {
   return 0;
 }
 
+// The first word of a stored line as the line reader's caller would see it
+// (tabs read as spaces, leading ones stripped, the line end dropped).
+static std::string_view first_word(std::string_view stored) {
+  const auto space = [](char c) { return c == ' ' || c == '\t'; };
+  const std::string_view body = stored.substr(0, stored.size() - 1);
+  const auto begin = std::find_if_not(body.begin(), body.end(), space);
+  return std::string_view(begin, std::find_if(begin, body.end(), space));
+}
+
 int locate_goto(std::string_view label, int script) {
   refinfo* r = pluxc_refinfo(script);
   if (r == nullptr) return 0;
@@ -651,14 +709,18 @@ int locate_goto(std::string_view label, int script) {
   r->current = 0;
   r->cur_line = 1;
   r->cur_col = 0;
-  while (std::optional<std::string> line = read_next_line(script)) {
-    strip_leading_spaces(*line);
-    // A word holds a line feed only at the line's end.
-    std::string word = get_word(*line, 1);
-    while (word.ends_with('\n')) word.pop_back();
+  // Every goto scans from the top, so lines are only copied once one matches.
+  const std::string& text = rinfo_code[script];
+  while (std::optional<std::string_view> stored = advance_line(*r, text)) {
+    const std::string_view word = first_word(*stored);
     if (!compare(word, target)) continue;
-    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↩️ Found goto : Line is %s, word is %s.", line->c_str(),
-                 word.c_str());
+    std::string line(*stored);
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    line.back() = '\n';
+    strip_leading_spaces(line);
+    const std::string shown(word);
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↩️ Found goto : Line is %s, word is %s.", line.c_str(),
+                 shown.c_str());
     r->skipnext = 0;
     r->onlevel = 0;
     r->level = 0;
@@ -853,8 +915,10 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     line = "\n";
     return PXCPS_CONTINUE;
   }
-  std::string w1 = separate_string(line, 1, ' ');
-  const std::string w2 = separate_string(line, 2, ' ');
+  // Every branch that changes `line` returns, so the fields stay valid.
+  space_fields fields(line);
+  std::string w1 = fields.next();
+  const std::string w2 = fields.next();
 
   if (compare(w1, "void")) {
     if (r->proc_return) return_to_caller(script, generation);
@@ -942,7 +1006,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     if (w2 != form.word || dversion < form.since_version) continue;
     std::string_view rest = skip_spaces(std::string_view(line).substr(w1.size()));
     rest.remove_prefix(std::min(std::strlen(form.word), rest.size()));
-    var_equals(w1, separate_string(line, 3, ' '), form.operation, script, skip_spaces(rest));
+    var_equals(w1, fields.next(), form.operation, script, skip_spaces(rest));
     return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
   }
   if (compare(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -432,78 +433,94 @@ int search_var_with_this_scope(std::string_view name, int scope) {
 }
 
 namespace {
-// Which case-folded bytes and byte pairs a text holds, pairs hashed into a
-// small bit set: a name whose first byte or first pair is absent cannot
-// occur in the text, whatever the case. It only ever says "maybe".
-class name_filter {
- public:
-  explicit name_filter(std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); i++) {
-      set(bytes_, fold_case(text[i]));
-      if (i + 1 < text.size()) set(pairs_, pair_hash(fold_case(text[i]), fold_case(text[i + 1])));
-    }
-  }
-  bool may_contain(const char* name) const {
-    if (name[0] == '\0') return true;
-    const unsigned first = fold_case(name[0]);
-    if (!test(bytes_, first)) return false;
-    return name[1] == '\0' || test(pairs_, pair_hash(first, fold_case(name[1])));
-  }
-
- private:
-  static constexpr unsigned BITS = 1024;
-  static unsigned pair_hash(unsigned a, unsigned b) { return (a * 31 + b) % BITS; }
-  static void set(std::array<uint64_t, BITS / 64>& bits, unsigned n) { bits[n / 64] |= uint64_t{1} << (n % 64); }
-  static bool test(const std::array<uint64_t, BITS / 64>& bits, unsigned n) { return bits[n / 64] >> (n % 64) & 1; }
-  std::array<uint64_t, BITS / 64> bytes_{};
-  std::array<uint64_t, BITS / 64> pairs_{};
-};
-
 // Replacing writes decimal values into the text, so a name can come to occur
 // only where its first byte or pair is one of those characters.
 bool value_character(char c) { return (c >= '0' && c <= '9') || c == '-'; }
 
-// A name the text filter cannot rule out: one that is empty, or that values
-// written into the text could come to spell.
-bool always_candidate(const char* name) {
-  return name[0] == '\0' || value_character(name[0]) || value_character(name[1]);
-}
-
-// The active entries in table order and the folded first bytes of their
-// names, kept for one structure of the table.
-struct active_names {
-  unsigned generation = 0;
-  int count = 0;
-  std::array<int, MAX_VARS> entries{};
-  std::array<uint64_t, 4> first_bytes{};
-  bool any_always_candidate = false;
-
-  void refresh() {
-    if (generation == var_generation) return;
-    generation = var_generation;
-    count = 0;
-    first_bytes = {};
-    any_always_candidate = false;
-    for (int i : active_entries()) {
-      const char* name = play.var[i].name;
-      entries[count++] = i;
-      const unsigned first = fold_case(name[0]);
-      first_bytes[first / 64] |= uint64_t{1} << (first % 64);
-      any_always_candidate |= always_candidate(name);
-    }
+// A set of entries of the variable table.
+class entry_set {
+ public:
+  void add(int entry) { words_[entry / 64] |= uint64_t{1} << (entry % 64); }
+  void remove(int entry) { words_[entry / 64] &= ~(uint64_t{1} << (entry % 64)); }
+  entry_set& operator|=(const entry_set& other) {
+    for (std::size_t w = 0; w < words_.size(); w++) words_[w] |= other.words_[w];
+    return *this;
   }
-  // False only when no name can occur in the text or come to occur there.
-  bool may_touch(std::string_view text) const {
-    if (any_always_candidate) return true;
-    for (char c : text) {
-      const unsigned u = fold_case(c);
-      if (first_bytes[u / 64] >> (u % 64) & 1) return true;
-    }
-    return false;
+  // Calls `visit` for each entry, in table order.
+  template <typename Visit>
+  void for_each(Visit visit) const {
+    for (std::size_t w = 0; w < words_.size(); w++)
+      for (uint64_t bits = words_[w]; bits != 0; bits &= bits - 1)
+        visit(static_cast<int>(w * 64 + static_cast<unsigned>(std::countr_zero(bits))));
   }
+
+ private:
+  std::array<uint64_t, (MAX_VARS + 63) / 64> words_{};
 };
 
-active_names kept_active_names;
+// The active entries grouped by what a text must hold for their names to
+// occur in it at any time during its replacement, whatever the case: their
+// first two bytes, case-folded, as a pair (the pair hashed into a small
+// table; a collision only adds an entry that is then not found), or the one
+// byte of a one-byte name. Names that are empty or that values written into
+// the text could spell are always candidates. Kept for one structure of the
+// table.
+class candidate_index {
+ public:
+  void refresh() {
+    if (generation_ == var_generation) return;
+    generation_ = var_generation;
+    for (int n = 0; n < count_; n++) group(kept_[n].group, kept_[n].key).remove(kept_[n].entry);
+    count_ = 0;
+    for (int i : active_entries()) {
+      const char* name = play.var[i].name;
+      kept k{i, GROUP_PAIR, 0};
+      if (name[0] == '\0' || value_character(name[0]) || value_character(name[1])) {
+        k.group = GROUP_ALWAYS;
+      } else if (name[1] == '\0') {
+        k.group = GROUP_BYTE;
+        k.key = fold_case(name[0]);
+      } else {
+        k.key = pair_hash(fold_case(name[0]), fold_case(name[1]));
+      }
+      group(k.group, k.key).add(i);
+      kept_[count_++] = k;
+    }
+  }
+  // The entries whose names may occur in `text`; a superset.
+  entry_set candidates(std::string_view text) const {
+    entry_set found = always_;
+    for (std::size_t i = 0; i < text.size(); i++) {
+      const unsigned char first = fold_case(text[i]);
+      found |= by_byte_[first];
+      if (i + 1 < text.size()) found |= by_pair_[pair_hash(first, fold_case(text[i + 1]))];
+    }
+    return found;
+  }
+
+ private:
+  enum group_kind : uint8_t { GROUP_PAIR, GROUP_BYTE, GROUP_ALWAYS };
+  struct kept {
+    int entry;
+    group_kind group;
+    unsigned key;
+  };
+  static constexpr unsigned PAIR_HASHES = 1024;
+  static unsigned pair_hash(unsigned a, unsigned b) { return (a * 31 + b) % PAIR_HASHES; }
+  entry_set& group(group_kind kind, unsigned key) {
+    if (kind == GROUP_ALWAYS) return always_;
+    return kind == GROUP_BYTE ? by_byte_[key] : by_pair_[key];
+  }
+
+  unsigned generation_ = 0;
+  int count_ = 0;
+  std::array<kept, MAX_VARS> kept_{};
+  std::array<entry_set, PAIR_HASHES> by_pair_{};
+  std::array<entry_set, 256> by_byte_{};
+  entry_set always_;
+};
+
+candidate_index kept_candidates;
 
 // The entries whose names may occur in the text at any time during its
 // replacement, in table order; names equal but for case are all or none in.
@@ -514,17 +531,11 @@ struct replace_walk {
   std::array<int, MAX_VARS> candidates;
 
   replace_walk(std::string& text, int for_scope) : line(text), scope(for_scope) {
-    active_names& names = kept_active_names;
-    names.refresh();
-    if (!names.may_touch(text)) return;
-    const name_filter filter(text);
-    for (int n = 0; n < names.count; n++) {
-      const int i = names.entries[n];
+    kept_candidates.refresh();
+    kept_candidates.candidates(text).for_each([this](int i) {
       // An entry cleared behind the index is skipped like any free one.
-      if (!play.var[i].active) continue;
-      const char* name = play.var[i].name;
-      if (filter.may_contain(name) || always_candidate(name)) candidates[count++] = i;
-    }
+      if (play.var[i].active) candidates[count++] = i;
+    });
   }
   std::span<const int> listed() const { return std::span<const int>(candidates.data(), count); }
 };
