@@ -1,6 +1,8 @@
 // Generates the original sample base game: make_sample_game DATA_ROOT
 // STAGED_SHARE STORY_DIR writes DATA_ROOT/plux from the scripts of STORY_DIR
 // and the generated package data into STAGED_SHARE.
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -15,6 +17,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s DATA_ROOT STAGED_SHARE STORY_DIR\n", argv[0]);
     return 2;
   }
+  // The engine's writers report each step at info priority; a build only
+  // wants to hear of trouble.
+  SDL_LogSetAllPriority(SDL_LOG_PRIORITY_WARN);
   try {
     sample::write_sample_game(argv[1], argv[3]);
     sample::write_default_settings(argv[2]);

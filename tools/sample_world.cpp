@@ -185,8 +185,7 @@ static editor_screen start_screen() {
   // An invisible wall that keeps walkers off the pond's north shore.
   editor_sprite& wall = l.sprite(120, 180, SEQ_ROCK, 2);
   wall.hard = 0;
-  editor_sprite& villager = scripted(l.creature(200, 330, SEQ_VILLAGER_WALK, 16, 10), "villager");
-  villager.base_idle = SEQ_VILLAGER_WALK;
+  scripted(l.creature(200, 330, SEQ_VILLAGER_WALK, 16, 10), "villager");
   l.creature(430, 340, SEQ_PIG_WALK, 4, 4);
   editor_sprite& sword = scripted(l.sprite(560, 330, SEQ_SWORD, 1), "getsword");
   sword.touch_damage = -1;
