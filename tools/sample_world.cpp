@@ -119,6 +119,8 @@ struct Layout {
     }
     throw std::logic_error("screen full");
   }
+  // Scenery that stamps its hard box into the screen's hardness.
+  void scenery(int x, int y, int seq_no, int type = 0) { sprite(x, y, seq_no, type).hard = 0; }
   // A door that opens, sounds and takes the player to (x, y) of `square`.
   void door(int x, int y, int square, int to_x, int to_y) {
     editor_sprite& s = sprite(x, y, SEQ_DOOR, 1);
@@ -177,14 +179,11 @@ static editor_screen start_screen() {
   l.tile(9, 5, MEADOW, 3, 3);
   name_script(l.screen.script, sizeof l.screen.script, "vale");
 
-  editor_sprite& house = l.sprite(470, 190, SEQ_HOUSE, 0);
-  house.hard = 0;
+  l.scenery(470, 190, SEQ_HOUSE);
   l.door(470, 196, SQUARE_HOUSE, 320, 300);
-  editor_sprite& tree = l.sprite(590, 160, SEQ_TREE, 0);
-  tree.hard = 0;
+  l.scenery(590, 160, SEQ_TREE);
   // An invisible wall that keeps walkers off the pond's north shore.
-  editor_sprite& wall = l.sprite(120, 180, SEQ_ROCK, 2);
-  wall.hard = 0;
+  l.scenery(120, 180, SEQ_ROCK, 2);
   scripted(l.creature(200, 330, SEQ_VILLAGER_WALK, 16, 10), "villager");
   l.creature(430, 340, SEQ_PIG_WALK, 4, 4);
   editor_sprite& sword = scripted(l.sprite(560, 330, SEQ_SWORD, 1), "getsword");
@@ -209,8 +208,7 @@ static editor_screen east_screen() {
   for (int column = 0; column < 6; column++) l.tile(column, 4, PATH, column + 12);
   l.tile(8, 2, BOULDERS, 4);
   l.creature(330, 280, SEQ_SLIME_WALK, 9, 6);
-  editor_sprite& rock = l.sprite(200, 320, SEQ_ROCK, 0);
-  rock.hard = 0;
+  l.scenery(200, 320, SEQ_ROCK);
   return l.screen;
 }
 
@@ -221,8 +219,7 @@ static editor_screen south_screen() {
   l.edge_column(0);
   for (int row = 0; row < 7; row++) l.tile(7, row, PATH, 24 + row);
   l.creature(250, 200, SEQ_PIG_WALK, 4, 4);
-  editor_sprite& tree = l.sprite(480, 300, SEQ_TREE, 0);
-  tree.hard = 0;
+  l.scenery(480, 300, SEQ_TREE);
   return l.screen;
 }
 
