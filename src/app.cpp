@@ -134,9 +134,17 @@ static void load_world_data(bool parallel, bool playmidi) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loaded hard.dat and plux.ini");
     return;
   }
-  std::thread a(screen);
-  std::thread b(batch);
-  std::thread c(hard);
+  // SDL keeps per-thread data (its error text) that only its own threads
+  // release when they end; these are not SDL's threads.
+  auto loader_thread = [](auto loader) {
+    return std::thread([loader] {
+      loader();
+      SDL_TLSCleanup();
+    });
+  };
+  std::thread a = loader_thread(screen);
+  std::thread b = loader_thread(batch);
+  std::thread c = loader_thread(hard);
   a.join();
   c.join();
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "✅ done!");
