@@ -92,31 +92,31 @@ static std::string_view skip_spaces(std::string_view s) {
 }
 
 static std::string without_chars(std::string_view s, std::string_view chars) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s)
-    if (std::find(chars.begin(), chars.end(), c) == chars.end()) out += c;
+  std::string out(s);
+  for (char c : chars) std::erase(out, c);
   return out;
 }
 
 // Splits a line at single spaces into its fields one after another, as
 // separate_string numbers them, scanning the line once; line ends inside a
-// field are dropped. The line must outlive the splitter unchanged.
+// field are dropped. Fields are views into the line, which must outlive them
+// unchanged, or into `storage` when a line end had to be dropped.
 namespace {
 class space_fields {
  public:
   explicit space_fields(std::string_view line) : line_(line) {}
   // The next field; "" once the line has no more.
-  std::string next() {
+  std::string_view next(std::string& storage) {
     if (pos_ > line_.size()) return {};
-    const std::size_t stop = std::min(line_.find(' ', pos_), line_.size());
-    const std::string_view raw = line_.substr(pos_, stop - pos_);
+    std::size_t stop = pos_;
+    bool line_end = false;
+    for (; stop < line_.size() && line_[stop] != ' '; stop++) line_end |= line_[stop] == '\r' || line_[stop] == '\n';
+    const std::string_view field = line_.substr(pos_, stop - pos_);
     pos_ = stop + 1;
-    std::string field;
-    field.reserve(raw.size());
-    for (char c : raw)
-      if (c != '\r' && c != '\n') field += c;
-    return field;
+    if (!line_end) return field;
+    storage = field;
+    std::erase_if(storage, [](char c) { return c == '\r' || c == '\n'; });
+    return storage;
   }
 
  private:
@@ -128,16 +128,18 @@ class space_fields {
 // Word `word` (from 1) of `line`, words separated by runs of spaces, as
 // get_word reads it but without a copy.
 static std::string_view word_view(std::string_view line, int word) {
+  const std::size_t size = line.size();
   std::size_t pos = 0;
-  for (int counter = 1; pos < line.size() && counter != word;) {
+  for (int counter = 1; pos < size && counter != word;) {
     if (line[pos] == ' ') {
-      pos = std::min(line.find_first_not_of(' ', pos), line.size());
+      while (pos < size && line[pos] == ' ') pos++;
       counter++;
     } else {
-      pos = std::min(line.find(' ', pos), line.size());
+      while (pos < size && line[pos] != ' ') pos++;
     }
   }
-  const std::size_t end = std::min(line.find(' ', pos), line.size());
+  std::size_t end = pos;
+  while (end < size && line[end] != ' ') end++;
   return line.substr(pos, end - pos);
 }
 
@@ -589,12 +591,13 @@ static void invoke(pluxc_entry entry, int script, int* yield, Args... args) {
   reinterpret_cast<void (*)(int, int*, int*, Args...)>(entry)(script, yield, &returnint, args...);
 }
 
-static pluxc_parser_state call_builtin(int script, const binding& b, const std::string& word, std::string_view args) {
+static pluxc_parser_state call_builtin(int script, const binding& b, std::string_view word, std::string_view args) {
   if (b.params[0] != -1 && !get_parms(word, script, args, b.params)) {
     int count = 0;
     while (count < 10 && b.params[count] != 0) count++;
+    const std::string shown(word);
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: procedure '%s' takes %d parameters",
-                 script_name(script), script_line(script), word.c_str(), count);
+                 script_name(script), script_line(script), shown.c_str(), count);
     if (b.badparams_returnint_p == 1) returnint = b.badparams_returnint;
     return b.badparams_dcps;
   }
@@ -705,7 +708,8 @@ static std::string_view first_word(std::string_view stored) {
 int locate_goto(std::string_view label, int script) {
   refinfo* r = pluxc_refinfo(script);
   if (r == nullptr) return 0;
-  std::string target = without_chars(label, ";") + ":";
+  std::string target = without_chars(label, ";");
+  target += ':';
   r->current = 0;
   r->cur_line = 1;
   r->cur_col = 0;
@@ -811,8 +815,10 @@ static pluxc_parser_state call_external(int script, std::string_view args) {
   return PXCPS_GOTO_NEXTLINE;
 }
 
-static pluxc_parser_state call_procedure(int script, const std::string& line, const std::string& w1,
-                                         const std::string& w2) {
+static pluxc_parser_state call_procedure(int script, const std::string& line, std::string_view first_word,
+                                         std::string_view second_word) {
+  const std::string w1(first_word);
+  const std::string w2(second_word);
   const std::string own = script_name(script);
   const int owner = scripting_slot(script)->sprite;
   if (dversion < 108) {
@@ -887,7 +893,7 @@ static void condition_form(int script, std::string& line, unsigned generation) {
   line = close == std::string::npos ? std::string() : line.substr(close + 1);
 }
 
-static bool is_label(const std::string& w1, const std::string& w2) {
+static bool is_label(std::string_view w1, std::string_view w2) {
   if (!w1.ends_with(':') || w2.size() > 1) return false;
   return dversion < 108 || !w1.starts_with("say");
 }
@@ -917,8 +923,9 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   }
   // Every branch that changes `line` returns, so the fields stay valid.
   space_fields fields(line);
-  std::string w1 = fields.next();
-  const std::string w2 = fields.next();
+  std::string w1_storage, w2_storage, w3_storage;
+  std::string_view w1 = fields.next(w1_storage);
+  const std::string_view w2 = fields.next(w2_storage);
 
   if (compare(w1, "void")) {
     if (r->proc_return) return_to_caller(script, generation);
@@ -929,7 +936,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     condition_form(script, line, generation);
     return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
   }
-  w1.resize(std::min(w1.find('('), w1.size()));
+  w1 = w1.substr(0, w1.find('('));
 
   if (w1.starts_with('{')) {
     r->level++;
@@ -981,8 +988,9 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     return PXCPS_GOTO_NEXTLINE;
   }
   if (compare(w1, "int")) {
+    const std::size_t keyword = w1.size();  // `line` is rewritten below
     int_prepare(line, script);
-    std::string after = line.substr(std::min(w1.size(), line.size()));
+    std::string after = line.substr(std::min(keyword, line.size()));
     if (after.find('=') == std::string::npos) return PXCPS_GOTO_NEXTLINE;
     strip_leading_spaces(after);
     line = std::move(after);
@@ -1006,14 +1014,16 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     if (w2 != form.word || dversion < form.since_version) continue;
     std::string_view rest = skip_spaces(std::string_view(line).substr(w1.size()));
     rest.remove_prefix(std::min(std::strlen(form.word), rest.size()));
-    var_equals(w1, fields.next(), form.operation, script, skip_spaces(rest));
+    var_equals(w1, fields.next(w3_storage), form.operation, script, skip_spaces(rest));
     return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
   }
   if (compare(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));
   if (line.find('(') != std::string::npos) return call_procedure(script, line, w1, w2);
-  if (dversion < 108)
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] \"%s\" unknown in %s, offset %ld.", w1.c_str(),
+  if (dversion < 108) {
+    const std::string shown(w1);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] \"%s\" unknown in %s, offset %ld.", shown.c_str(),
                  script_name(script), script_offset(script));
+  }
   line = "\n";
   return PXCPS_CONTINUE;
 }
