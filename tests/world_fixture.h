@@ -51,9 +51,7 @@ inline std::vector<uint8_t> bytes_of(const fs::path& file) {
   return {text.begin(), text.end()};
 }
 
-inline void write_bytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
-  harness::write_file(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-}
+inline void write_bytes(const fs::path& file, const std::vector<uint8_t>& bytes) { sample::write_bytes(file, bytes); }
 
 inline int32_t int_at(const std::vector<uint8_t>& bytes, std::size_t offset) { return lsb_int_at(bytes, offset); }
 
