@@ -84,6 +84,17 @@ static unsigned script_generation(int script) {
 
 // ---- Text helpers --------------------------------------------------------------
 
+// A statement's keyword test: most words differ in length, which needs no scan.
+static bool is_keyword(std::string_view word, std::string_view keyword) {
+  return word.size() == keyword.size() && compare(word, keyword);
+}
+
+// SDL drops debug messages below the category's priority; messages whose
+// arguments cost work to build are only built when they would be shown.
+static bool debug_shown() {
+  return SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) <= SDL_LOG_PRIORITY_DEBUG;
+}
+
 static void strip_leading_spaces(std::string& s) { s.erase(0, s.find_first_not_of(' ')); }
 
 static std::string_view skip_spaces(std::string_view s) {
@@ -108,14 +119,21 @@ class space_fields {
   // The next field; "" once the line has no more.
   std::string_view next(std::string& storage) {
     if (pos_ > line_.size()) return {};
-    std::size_t stop = pos_;
-    bool line_end = false;
-    for (; stop < line_.size() && line_[stop] != ' '; stop++) line_end |= line_[stop] == '\r' || line_[stop] == '\n';
-    const std::string_view field = line_.substr(pos_, stop - pos_);
+    const auto line_end = [](char c) { return c == '\r' || c == '\n'; };
+    const std::size_t start = pos_;
+    std::size_t stop = start;
+    std::size_t last = start;  // just past the last byte that is no line end
+    bool inner_line_end = false;
+    for (; stop < line_.size() && line_[stop] != ' '; stop++) {
+      if (line_end(line_[stop])) continue;
+      inner_line_end |= last != stop;
+      last = stop + 1;
+    }
     pos_ = stop + 1;
-    if (!line_end) return field;
-    storage = field;
-    std::erase_if(storage, [](char c) { return c == '\r' || c == '\n'; });
+    // Line ends only at the field's end, as read lines have them: a shorter view.
+    if (!inner_line_end) return line_.substr(start, last - start);
+    storage = line_.substr(start, stop - start);
+    std::erase_if(storage, line_end);
     return storage;
   }
 
@@ -155,7 +173,7 @@ static int read_decimal(std::string_view text) {
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); i++)
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++)
     value = std::min<int64_t>(value * 10 + (text[i] - '0'), int64_t{INT_MAX} + 1);
   if (negative) value = -value;
   return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
@@ -439,7 +457,7 @@ int var_figure(std::string_view text, int script) {
   }
   int left = expanded_value(std::string(word_view(text, 1)), script);
   int right = expanded_value(without_chars(word_view(text, 3), ")"), script);
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧮 Compared %d to %d", left, right);
+  if (debug_shown()) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧮 Compared %d to %d", left, right);
   if (op == "==") return left == right;
   if (op == ">") return left > right;
   if (op == ">=") return left >= right;
@@ -718,13 +736,15 @@ int locate_goto(std::string_view label, int script) {
   while (std::optional<std::string_view> stored = advance_line(*r, text)) {
     const std::string_view word = first_word(*stored);
     if (!compare(word, target)) continue;
-    std::string line(*stored);
-    std::replace(line.begin(), line.end(), '\t', ' ');
-    line.back() = '\n';
-    strip_leading_spaces(line);
-    const std::string shown(word);
-    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↩️ Found goto : Line is %s, word is %s.", line.c_str(),
-                 shown.c_str());
+    if (debug_shown()) {
+      std::string line(*stored);
+      std::replace(line.begin(), line.end(), '\t', ' ');
+      line.back() = '\n';
+      strip_leading_spaces(line);
+      const std::string shown(word);
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↩️ Found goto : Line is %s, word is %s.", line.c_str(),
+                   shown.c_str());
+    }
     r->skipnext = 0;
     r->onlevel = 0;
     r->level = 0;
@@ -927,7 +947,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   std::string_view w1 = fields.next(w1_storage);
   const std::string_view w2 = fields.next(w2_storage);
 
-  if (compare(w1, "void")) {
+  if (is_keyword(w1, "void")) {
     if (r->proc_return) return_to_caller(script, generation);
     return PXCPS_YIELD;
   }
@@ -964,13 +984,13 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     return PXCPS_DOELSE_ONCE;
   }
 
-  if (compare(w1, "if")) {
+  if (is_keyword(w1, "if")) {
     std::string condition = line.substr(w1.size());
     strip_leading_spaces(condition);
     process_line(script, condition, 0);
     if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
     if (returnint != 0) {
-      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "▶️ If returned true");
+      if (debug_shown()) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "▶️ If returned true");
     } else {
       r->skipnext = 1;
       SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "⏩ If returned false, skipping next thing");
@@ -978,16 +998,16 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     line = std::move(condition);
     return PXCPS_DOELSE_ONCE;
   }
-  if (compare(w1, "else")) {
+  if (is_keyword(w1, "else")) {
     if (!doelse) r->skipnext = 1;
     line.erase(0, w1.size());
     return PXCPS_CONTINUE;
   }
-  if (compare(w1, "goto")) {
+  if (is_keyword(w1, "goto")) {
     locate_goto(w2, script);
     return PXCPS_GOTO_NEXTLINE;
   }
-  if (compare(w1, "int")) {
+  if (is_keyword(w1, "int")) {
     const std::size_t keyword = w1.size();  // `line` is rewritten below
     int_prepare(line, script);
     std::string after = line.substr(std::min(keyword, line.size()));
@@ -996,11 +1016,11 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     line = std::move(after);
     return PXCPS_CONTINUE;
   }
-  if (compare(w1, "return;")) {
+  if (is_keyword(w1, "return;")) {
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↪️ Found return; statement");
     return do_return(script, generation);
   }
-  if (dversion >= 108 && compare(w1, "return")) {
+  if (dversion >= 108 && is_keyword(w1, "return")) {
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↪️ Found return; statement");
     std::string value = line.substr(w1.size());
     strip_leading_spaces(value);
@@ -1017,7 +1037,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     var_equals(w1, fields.next(w3_storage), form.operation, script, skip_spaces(rest));
     return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
   }
-  if (compare(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));
+  if (is_keyword(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));
   if (line.find('(') != std::string::npos) return call_procedure(script, line, w1, w2);
   if (dversion < 108) {
     const std::string shown(w1);

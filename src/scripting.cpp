@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -398,7 +399,7 @@ template <typename Scan>
 static int kept_answer(std::string_view name, int scope, lookup_rule rule, Scan scan) {
   // No stored name is longer, so no entry can answer.
   if (name.size() > VAR_NAME_MAX) return 0;
-  std::array<unsigned char, VAR_NAME_MAX> folded{};
+  std::array<unsigned char, VAR_NAME_MAX> folded;
   uint32_t hash = 2166136261u ^ static_cast<uint32_t>(scope) ^ (static_cast<uint32_t>(rule) << 24);
   for (std::size_t k = 0; k < name.size(); k++) {
     folded[k] = fold_case(name[k]);
@@ -406,7 +407,7 @@ static int kept_answer(std::string_view name, int scope, lookup_rule rule, Scan 
   }
   kept_lookup& kept = kept_lookups[(hash ^ (hash >> 16)) % kept_lookups.size()];
   if (kept.generation == var_generation && kept.scope == scope && kept.rule == rule && kept.length == name.size() &&
-      kept.folded == folded) {
+      std::memcmp(kept.folded.data(), folded.data(), name.size()) == 0) {
     if (kept.entry == 0) return 0;
     const varman& v = play.var[kept.entry];
     if (v.active && v.scope == kept.entry_scope && has_name(v, name)) return kept.entry;
@@ -416,7 +417,7 @@ static int kept_answer(std::string_view name, int scope, lookup_rule rule, Scan 
   kept.scope = scope;
   kept.rule = rule;
   kept.length = static_cast<uint8_t>(name.size());
-  kept.folded = folded;
+  std::memcpy(kept.folded.data(), folded.data(), name.size());
   kept.entry = entry;
   kept.entry_scope = entry > 0 ? play.var[entry].scope : 0;
   return entry;
@@ -541,7 +542,11 @@ struct replace_walk {
 };
 }  // namespace
 
-static void replace_name(std::string& line, const varman& v) { replace(v.name, std::to_string(v.var), line); }
+static void replace_name(std::string& line, const varman& v) {
+  char value[16];
+  const char* end = std::to_chars(value, value + sizeof value, v.var).ptr;
+  replace(v.name, std::string_view(value, end - value), line);
+}
 
 // 1.08 walk: a name containing an earlier-replaced one is replaced first, so
 // "&goldbag" is never eaten by "&gold" whatever their table order.
