@@ -1,7 +1,8 @@
 // The game window that presents the 640 x 480 back buffer, scaled with its
 // aspect kept, and hosts the debug interface's frame on top of it. Owns the
 // window and the SDL video subsystem it started; never composes the frame.
-// Main thread only: the start-up loader threads must not call it.
+// Main thread only, with one exception: upload(), which the start-up loader
+// threads call for frames, touches only the picture, never the renderer.
 #pragma once
 
 #include <SDL.h>
