@@ -49,6 +49,30 @@ static constexpr std::size_t MAX_DECOMPRESSED_SCRIPT = 64u << 20;
 static constexpr std::size_t BUILTIN_TABLE_SIZE = 400;
 
 static std::array<std::string, MAX_SCRIPTS> rinfo_code;
+
+namespace {
+// Where the line reader stands after reading a label's line, and where that
+// line begins.
+struct label_position {
+  int current, cur_line, cur_col, debug_line;
+  int line_start;
+};
+struct text_hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+// A goto scans the text from the top, and a loop does so on every pass.
+// The first line that a label matches depends only on the text, so each
+// found label is kept, under the goto's word as written, for the load
+// (generation) and text length it was found in; a label not found is
+// searched again each time.
+struct label_index {
+  unsigned generation = 0;
+  int end = 0;
+  std::unordered_map<std::string, label_position, text_hash, std::equal_to<>> found;
+};
+}  // namespace
+static std::array<label_index, MAX_SCRIPTS> label_indexes;
 static std::unordered_map<std::string, binding> bindings;
 static int statement_nesting = 0;
 static int activations = 0;
@@ -106,6 +130,16 @@ static std::string without_chars(std::string_view s, std::string_view chars) {
   std::string out(s);
   for (char c : chars) std::erase(out, c);
   return out;
+}
+
+// `text` without any `c`: a view of it when every `c` stands at its end,
+// else a copy in `storage`.
+static std::string_view without_char(std::string_view text, char c, std::string& storage) {
+  std::size_t kept = text.size();
+  while (kept > 0 && text[kept - 1] == c) kept--;
+  if (text.substr(0, kept).find(c) == std::string_view::npos) return text.substr(0, kept);
+  storage = without_chars(text, std::string_view(&c, 1));
+  return storage;
 }
 
 // Splits a line at single spaces into its fields one after another, as
@@ -200,7 +234,9 @@ refinfo* pluxc_refinfo(int script) {
 }
 
 static void pluxc_kill_script(int script) {
-  if (script >= 1 && script < MAX_SCRIPTS) std::string().swap(rinfo_code[script]);
+  if (script < 1 || script >= MAX_SCRIPTS) return;
+  std::string().swap(rinfo_code[script]);
+  label_indexes[script] = {};
 }
 
 static int pluxc_proc_exists(int script, const char* proc) { return locate(script, proc); }
@@ -456,7 +492,8 @@ int var_figure(std::string_view text, int script) {
     return read_decimal(value);
   }
   int left = expanded_value(std::string(word_view(text, 1)), script);
-  int right = expanded_value(without_chars(word_view(text, 3), ")"), script);
+  std::string storage;
+  int right = expanded_value(std::string(without_char(word_view(text, 3), ')', storage)), script);
   if (debug_shown()) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧮 Compared %d to %d", left, right);
   if (op == "==") return left == right;
   if (op == ">") return left > right;
@@ -483,7 +520,8 @@ void var_equals(std::string_view name, std::string_view newname, char operation,
     if (!scripting_slot_is(script, generation)) return;
     value = returnint;
   } else {
-    std::string token = without_chars(newname, ";");
+    std::string storage;
+    const std::string_view token = without_char(newname, ';', storage);
     if (!visible_value(token, script, value) && !special_value(token, script, value)) value = read_decimal(token);
   }
   // The call above may have killed the variable with its scope.
@@ -726,22 +764,26 @@ static std::string_view first_word(std::string_view stored) {
 int locate_goto(std::string_view label, int script) {
   refinfo* r = pluxc_refinfo(script);
   if (r == nullptr) return 0;
-  std::string target = without_chars(label, ";");
-  target += ':';
-  r->current = 0;
-  r->cur_line = 1;
-  r->cur_col = 0;
-  // Every goto scans from the top, so lines are only copied once one matches.
   const std::string& text = rinfo_code[script];
-  while (std::optional<std::string_view> stored = advance_line(*r, text)) {
-    const std::string_view word = first_word(*stored);
-    if (!compare(word, target)) continue;
+  label_index& index = label_indexes[script];
+  const unsigned generation = script_generation(script);
+  if (index.generation != generation || index.end != r->end) {
+    index.found.clear();
+    index.generation = generation;
+    index.end = r->end;
+  }
+  auto found_at = [&](const label_position& at) {
+    r->current = at.current;
+    r->cur_line = at.cur_line;
+    r->cur_col = at.cur_col;
+    r->debug_line = at.debug_line;
     if (debug_shown()) {
-      std::string line(*stored);
+      const std::string_view stored = std::string_view(text).substr(at.line_start, at.current - at.line_start);
+      std::string line(stored);
       std::replace(line.begin(), line.end(), '\t', ' ');
       line.back() = '\n';
       strip_leading_spaces(line);
-      const std::string shown(word);
+      const std::string shown(first_word(stored));
       SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↩️ Found goto : Line is %s, word is %s.", line.c_str(),
                    shown.c_str());
     }
@@ -749,6 +791,18 @@ int locate_goto(std::string_view label, int script) {
     r->onlevel = 0;
     r->level = 0;
     return 1;
+  };
+  if (auto kept = index.found.find(label); kept != index.found.end()) return found_at(kept->second);
+  std::string target = without_chars(label, ";");
+  target += ':';
+  r->current = 0;
+  r->cur_line = 1;
+  r->cur_col = 0;
+  for (int line_start = 0; std::optional<std::string_view> stored = advance_line(*r, text); line_start = r->current) {
+    if (!compare(first_word(*stored), target)) continue;
+    const label_position at{r->current, r->cur_line, r->cur_col, r->debug_line, line_start};
+    index.found.emplace(std::string(label), at);
+    return found_at(at);
   }
   std::string shown(label);
   SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "↩️ %s: cannot goto %s", script_name(script), shown.c_str());
