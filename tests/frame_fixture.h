@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -28,7 +27,9 @@
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
 #include "paths.h"
+#include "recording_engine.h"
 #include "scripting.h"
+#include "str_util.h"
 #include "update_frame.h"
 
 namespace frame_test {
@@ -36,7 +37,7 @@ namespace frame_test {
 namespace fs = std::filesystem;
 
 inline std::string lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  strtolower(text);
   return text;
 }
 
@@ -74,18 +75,7 @@ struct RecordingEngine {
     return 1;
   }
   static void resume(int slot) { events.push_back("resume " + name_of(slot)); }
-  static void initialize(script_engine* e) {
-    e->active = 1;
-    e->name = "Recorder";
-    e->extensions = {"lua"};
-    e->allocate_data = allocate;
-    e->free_data = free_data;
-    e->load_script = load;
-    e->kill_script = kill;
-    e->script_proc_exists = exists;
-    e->run_script_proc = run;
-    e->resume_script = resume;
-  }
+  static void initialize(script_engine* e) { harness::install_script_engine<RecordingEngine>(e, "Recorder"); }
   static void quit() {}
   static void clear() {
     events.clear();

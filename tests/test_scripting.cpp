@@ -1,8 +1,11 @@
 // Script manager: engine list and file lookup, loading and its undo paths,
 // kill rules, the variable table with its two rule sets, attach, callbacks.
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "pluxc_fixture.h"
+#include "recording_engine.h"
 
 using namespace pluxc_test;
 using harness::LogCapture;
@@ -34,18 +37,7 @@ struct FakeEngine {
     return 1;
   }
   static void resume(int slot) { events.push_back("resume " + std::to_string(slot)); }
-  static void initialize(script_engine* e) {
-    e->active = 1;
-    e->name = "Lua";
-    e->extensions = {"lua"};
-    e->allocate_data = allocate;
-    e->free_data = free_data;
-    e->load_script = load;
-    e->kill_script = kill;
-    e->script_proc_exists = exists;
-    e->run_script_proc = run;
-    e->resume_script = resume;
-  }
+  static void initialize(script_engine* e) { harness::install_script_engine<FakeEngine>(e, "Lua"); }
   static void quit() { events.push_back("quit"); }
 };
 
@@ -377,6 +369,77 @@ TEST(ScriptingVariables, LocalReplacesAndHidesGlobalIn108) {
   text = "&x";
   var_replace(text, 4);
   EXPECT_EQ(text, "1");
+}
+
+// Lookups and replacements keep their answers between statements; an entry
+// removed, a name declared again, or a table cleared or rewritten behind them
+// must never be answered from what was kept.
+TEST(ScriptingVariables, KeptAnswersFollowTheTableBehindThem) {
+  PluxcWorld world;
+  const auto seen = [](int scope) {
+    int i = search_var_with_this_scope("&x", scope);
+    return i > 0 ? play.var[i].var : INT_MIN;
+  };
+  const auto replaced = [](int scope) {
+    std::string text = "&x";
+    var_replace(text, scope);
+    return text;
+  };
+  const auto write_entry = [](int i, const char* name, int value, int scope) {
+    varman& v = play.var[i];
+    std::memset(v.name, 0, sizeof v.name);
+    std::strcpy(v.name, name);
+    v.var = value;
+    v.scope = scope;
+    v.active = 1;
+  };
+  scripting_make_int("&x", 1, 0);
+  scripting_make_int("&x", 2, 5);
+  ASSERT_EQ(seen(5), 2);
+  ASSERT_EQ(replaced(5), "2");
+  ASSERT_EQ(var_exists("&x", 5), 2);
+
+  // The local dies behind the index: the global shows again.
+  play.var[2].active = 0;
+  EXPECT_EQ(seen(5), 1);
+  EXPECT_EQ(replaced(5), "1");
+  EXPECT_EQ(var_exists("&x", 5), 0);
+
+  // Declared again, now in a later entry.
+  scripting_make_int("&y", 0, 0);
+  scripting_make_int("&x", 3, 5);
+  EXPECT_EQ(var_exists("&x", 5), 3);
+  EXPECT_EQ(seen(5), 3);
+  EXPECT_EQ(replaced(5), "3");
+
+  // The whole table cleared behind the index, as a restart clears it.
+  std::memset(play.var, 0, sizeof play.var);
+  EXPECT_EQ(seen(5), INT_MIN);
+  EXPECT_EQ(seen(0), INT_MIN);
+  EXPECT_EQ(replaced(5), "&x");
+  EXPECT_EQ(var_exists("&x", 0), 0);
+
+  // Rewritten entry by entry by a writer that reports it, as a loaded game is.
+  write_entry(4, "&x", 8, 0);
+  write_entry(7, "&x", 9, 5);
+  scripting_vars_changed();
+  EXPECT_EQ(seen(5), 9);
+  EXPECT_EQ(replaced(5), "9");
+  EXPECT_EQ(seen(6), 8);
+  EXPECT_EQ(replaced(6), "8");
+  EXPECT_EQ(var_exists("&x", 5), 7);
+
+  // The same question under the other rule set: table order decides.
+  dversion = 107;
+  EXPECT_EQ(seen(5), 8);
+  EXPECT_EQ(replaced(5), "8");
+  dversion = 108;
+  EXPECT_EQ(seen(5), 9);
+
+  // Killing the owning script removes its locals through the manager.
+  kill_all_vars();
+  EXPECT_EQ(seen(5), INT_MIN);
+  EXPECT_EQ(replaced(5), "&x");
 }
 
 TEST(ScriptingAttach, BindsTheStatisticsToActiveGlobals) {
