@@ -278,6 +278,54 @@ TEST(PluxcLabels, GotoSearchesFromTheTop) {
   EXPECT_EQ(calls(), expect_calls({"i(3)"}));
 }
 
+TEST(PluxcLabels, RepeatedGotosLandWhereTheFirstDid) {
+  PluxcWorld world;
+  make_globals({{"&x", 0}});
+  LogCapture log;
+  world.run("main",
+            "void main()\n"
+            "\tLoop:\n"
+            "&nope = 1;\n"
+            "&x += 1;\n"
+            "if (&x < 3)\n"
+            "goto loop;\n"
+            "i(&x);\n");
+  EXPECT_EQ(calls(), expect_calls({"i(3)"}));
+  int unknown = 0, found = 0;
+  for (const LogCapture::Entry& e : log.entries()) {
+    unknown += e.message.find("main:3:[var_equals]: unknown var &nope") != std::string::npos;
+    found += e.message.find("Found goto : Line is Loop:\n, word is Loop:.") != std::string::npos;
+  }
+  EXPECT_EQ(unknown, 3) << log.text();
+  EXPECT_EQ(found, 2) << log.text();
+}
+
+TEST(PluxcLabels, AGotoAfterAReloadIntoTheSameSlotSearchesTheNewText) {
+  PluxcWorld world;
+  make_globals({{"&x", 0}});
+  world.write("other",
+              "void main()\n"
+              "i(5);\n"
+              "i(6);\n"
+              "loop:\n"
+              "i(&x);\n"
+              "&x += 1;\n"
+              "if (&x < 2)\n"
+              "goto loop;\n");
+  int slot = world.run("main",
+                       "void main()\n"
+                       "loop:\n"
+                       "&x += 1;\n"
+                       "if (&x < 2)\n"
+                       "goto loop;\n"
+                       "reload(\"other\");\n");
+  ASSERT_NE(scripting_slot(slot), nullptr);
+  ASSERT_EQ(scripting_slot(slot)->name, "other");
+  play.var[var_exists("&x", 0)].var = 0;
+  scripting_run_proc(slot, "main");
+  EXPECT_EQ(calls(), expect_calls({"reload(other)", "i(5)", "i(6)", "i(0)", "i(1)"}));
+}
+
 TEST(PluxcLabels, MissingLabelEndsTheProcedure) {
   PluxcWorld world;
   LogCapture log;
