@@ -38,16 +38,6 @@ static constexpr Uint8 ARCHIVE_INDEX_WHITE = 255;
 static constexpr Uint8 ARCHIVE_NEAR_BLACK = 30;
 static constexpr Uint8 ARCHIVE_NEAR_WHITE = 249;
 
-struct load_request {
-  std::string_view prefix;
-  int seq_no;
-  int delay;
-  int xoffset;
-  int yoffset;
-  rect hardbox;
-  int flags;
-};
-
 void sprites_init() {
   seq = {};
   k = {};
@@ -139,7 +129,7 @@ static void hard_edges(int given_near, int given_far, int half, int& near, int& 
   far = given_far > 0 ? given_far : half;
 }
 
-static void set_geometry(int picture, int n, const load_request& r, int w, int h) {
+static void set_geometry(int picture, int n, const sprites_load_request& r, int w, int h) {
   pic_info& info = k[picture];
   int first = seq[r.seq_no].frame[1];
   bool inherit = n > 1 && (r.flags & SPRITES_FLAG_INHERIT_OFFSETS) && first > 0;
@@ -158,7 +148,7 @@ static void set_geometry(int picture, int n, const load_request& r, int w, int h
 
 // Hands the picture to the display and records it as frame `n`; false when
 // the display refused it (the picture is released either way).
-static bool store_frame(SDLSurfacePtr image, int picture, int n, const load_request& r) {
+static bool store_frame(SDLSurfacePtr image, int picture, int n, const sprites_load_request& r) {
   int w = image->w;
   int h = image->h;
   IOGfxSurface* surface = g_display != nullptr ? g_display->upload(image.release()) : nullptr;
@@ -208,7 +198,7 @@ static std::string frame_directory(std::string_view prefix, bool questlet) {
   return questlet ? paths_questletfile(dir) : paths_fallbackfile(dir);
 }
 
-static void load_loose(const load_request& r, bool questlet) {
+static void load_loose(const sprites_load_request& r, bool questlet) {
   free_seq(r.seq_no);
   std::string directory = frame_directory(r.prefix, questlet);
   std::string base(last_component(r.prefix));
@@ -282,7 +272,7 @@ static void end_archive_sequence(int seq_no, int n, const std::string& member, c
 
 // `archive` is the resolved path of `relative`, the prefix's "dir.ff" in the
 // Questlet or the base game, as the source choice found it.
-static void load_sprite_pak(const load_request& r, const std::string& relative, const std::string& archive) {
+static void load_sprite_pak(const sprites_load_request& r, const std::string& relative, const std::string& archive) {
   free_seq(r.seq_no);
   if (gfx_sprites_loading_listener != nullptr) gfx_sprites_loading_listener();
   if (archive.empty() || !FastFileInit(archive.c_str(), ARCHIVE_HANDLES)) {
@@ -344,12 +334,15 @@ static void load_sprite_pak(const load_request& r, const std::string& relative, 
 
 void load_sprites(const char* seq_path_prefix, int seq_no, int delay, int xoffset, int yoffset, rect hardbox,
                   int flags) {
-  if (!sequence_in_table(seq_no)) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌊 load_sprites: invalid sequence %d", seq_no);
+  load_sprites({seq_path_prefix != nullptr ? seq_path_prefix : "", seq_no, delay, xoffset, yoffset, hardbox, flags});
+}
+
+void load_sprites(const sprites_load_request& r) {
+  if (!sequence_in_table(r.seq_no)) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌊 load_sprites: invalid sequence %d", r.seq_no);
     return;
   }
   if (gfx_sprites_loading_listener != nullptr) gfx_sprites_loading_listener();
-  load_request r{seq_path_prefix != nullptr ? seq_path_prefix : "", seq_no, delay, xoffset, yoffset, hardbox, flags};
   // Sources are never mixed: the Questlet's archive, its loose frames, the
   // base game's archive, its loose frames, the first that exists.
   std::string relative = pdirname(r.prefix) + "/dir.ff";

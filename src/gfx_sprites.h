@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "IOGfxSurface.h"
 #include "rect.h"
@@ -68,6 +69,17 @@ void sprites_init();
 // ("\" or "/" separated) whose last component is the frame-file prefix.
 void load_sprites(const char* seq_path_prefix, int seq_no, int delay, int xoffset, int yoffset, rect hardbox,
                   int flags);
+// The same arguments as one record, for callers that read them from a line.
+struct sprites_load_request {
+  std::string_view prefix;
+  int seq_no;
+  int delay;
+  int xoffset;
+  int yoffset;
+  rect hardbox;
+  int flags;
+};
+void load_sprites(const sprites_load_request& r);
 // Deletes the pictures the last load of `seq_no` made.
 void free_seq(int seq_no);
 // Deletes every picture and frees every sequence's `ini` (graphics shutdown).

@@ -98,18 +98,8 @@ class definition_line {
 
 // What a LOAD_SEQUENCE line asks for: word 4 picks the flags, and only a delay
 // there comes with a hard box.
-struct sequence_line {
-  const char* prefix;
-  int seq_no;
-  int delay;
-  int xoffset;
-  int yoffset;
-  rect hardbox;
-  int flags;
-};
-
-static sequence_line read_sequence_line(const definition_line& w, int seq_no) {
-  sequence_line s{w.c_str(2), seq_no, 0, static_cast<int>(w.number(5)),
+static sprites_load_request read_sequence_line(const definition_line& w, int seq_no) {
+  sprites_load_request s{w[2], seq_no, 0, static_cast<int>(w.number(5)),
                   static_cast<int>(w.number(6)), {}, 0};
   if (compare(w[4], "BLACK"sv)) {
     s.flags = SPRITES_FLAG_BLACK_KEY | SPRITES_FLAG_INHERIT_OFFSETS;
@@ -226,10 +216,6 @@ static void declare_sequence(int seq_no, const char* line) {
   seq[seq_no].is_active = 1;
 }
 
-static void load_sequence(const sequence_line& s) {
-  load_sprites(s.prefix, s.seq_no, s.delay, s.xoffset, s.yoffset, s.hardbox, s.flags);
-}
-
 // The sequence a LOAD_SEQUENCE line names; 0 (logged) outside the table.
 static int sequence_number(const definition_line& w, std::string_view line) {
   long seq_no = w.number(3);
@@ -247,9 +233,9 @@ void pre_figure_out(const char* line, bool playmidi) {
   } else if (w.command_is("LOAD_SEQUENCE_NOW"sv)) {
     int seq_no = sequence_number(w, text);
     if (seq_no == 0) return;
-    sequence_line s = read_sequence_line(w, seq_no);
+    sprites_load_request s = read_sequence_line(w, seq_no);
     declare_sequence(s.seq_no, line);
-    load_sequence(s);
+    load_sprites(s);
   } else if (idata d = read_correction(w); d.type != IDATA_EMPTY) {
     if (!correction_line_fits(w, d.type)) return warn_ignored(text);
     make_idata(d.type, d.seq, d.frame, d.xoffset, d.yoffset, d.hardbox);
@@ -270,9 +256,9 @@ void figure_out(const char* line) {
   if (w.command_is("LOAD_SEQUENCE_NOW"sv) || w.command_is("LOAD_SEQUENCE"sv)) {
     int seq_no = sequence_number(w, text);
     if (seq_no == 0) return;
-    sequence_line s = read_sequence_line(w, seq_no);
+    sprites_load_request s = read_sequence_line(w, seq_no);
     declare_sequence(s.seq_no, line);
-    load_sequence(s);
+    load_sprites(s);
     program_idata();
     return;
   }
