@@ -149,29 +149,4 @@ std::vector<ArchiveMember> archive_frames(std::string_view prefix, const std::ve
   return members;
 }
 
-void write_sample_sequences(const fs::path& game_dir) {
-  struct Walk {
-    const char* name;
-    SDL_Color body;
-  };
-  const Walk walks[] = {
-      {"hero-d", {70, 110, 200, 255}},
-      {"hero-l", {70, 160, 90, 255}},
-      {"hero-r", {200, 150, 60, 255}},
-      {"hero-u", {170, 70, 170, 255}},
-  };
-  fs::path people = game_dir / "graphics" / "people";
-  for (const Walk& walk : walks) write_loose_frames(people, walk.name, {1, 2, 3, 4}, {36, 60, walk.body});
-  write_bytes(game_dir / "graphics" / "items" / "dir.ff", dir_ff_bytes(archive_frames("gem", {1, 2, 3, 4, 5, 6}, 24, 24)));
-  std::string_view ini("// Sample sequences: the hero walking (loose frames) and a gem (frame archive).\r\n"
-                               "LOAD_SEQUENCE_NOW graphics\\people\\hero-d 12 90 18 52 -9 -4 9 4\r\n"
-                               "LOAD_SEQUENCE graphics\\people\\hero-l 14 90 18 52 -9 -4 9 4\r\n"
-                               "LOAD_SEQUENCE graphics\\people\\hero-r 16 90 18 52 -9 -4 9 4\r\n"
-                               "LOAD_SEQUENCE graphics\\people\\hero-u 18 90 18 52 -9 -4 9 4\r\n"
-                               "LOAD_SEQUENCE_NOW graphics\\items\\gem 50 120\r\n"
-                               "SET_FRAME_DELAY 50 4 400\r\n"
-                               "SET_FRAME_FRAME 12 5 -1\r\n");
-  write_bytes(game_dir / "plux.ini", std::span(reinterpret_cast<const uint8_t*>(ini.data()), ini.size()));
-}
-
 }  // namespace sample

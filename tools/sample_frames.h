@@ -70,8 +70,4 @@ std::vector<uint8_t> dir_ff_bytes(const std::vector<ArchiveMember>& members, con
 std::vector<ArchiveMember> archive_frames(std::string_view prefix, const std::vector<int>& numbers, int w = 60,
                                           int h = 90);
 
-// The sample game's sequences: loose walking frames and an archived item,
-// and the "plux.ini" that declares them, in `game_dir`.
-void write_sample_sequences(const fs::path& game_dir);
-
 }  // namespace sample
