@@ -1,6 +1,7 @@
 // Pixel loops beyond SDL's blitters: the fade (SSE2 when the compiler has it,
 // scalar otherwise), the padding-byte clear, the 8-bit conversion through a
-// lookup table and the stretch scaler that computes only visible pixels.
+// lookup table, fills and plain or keyed copies that reproduce SDL's clipping
+// and results, and the stretch scaler that computes only visible pixels.
 // Never allocates pictures; works on locked surfaces of the caller.
 #include "IOGfxPrimitivesSW.h"
 
@@ -48,6 +49,9 @@ const Uint32* row32(const SDL_Surface* s, int y) {
 }
 Uint8* row8(SDL_Surface* s, int y) {
   return static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+}
+const Uint8* row8(const SDL_Surface* s, int y) {
+  return static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
 }
 
 Uint32 fade_pixel(Uint32 p, Uint32 b) {
@@ -148,7 +152,7 @@ void store_pixel(SDL_Surface* s, int x, int y, Uint32 value) {
   }
 }
 
-Uint32 load_pixel(SDL_Surface* s, int x, int y) {
+Uint32 load_pixel(const SDL_Surface* s, int x, int y) {
   const Uint8* row = row8(s, y);
   switch (s->format->BytesPerPixel) {
     case 1:
@@ -175,9 +179,8 @@ struct AxisMap {
 // Destination offsets begin..end (relative to the target's origin) onto a
 // source of `size` pixels zoomed by `factor`; the zoomed rectangle starts at
 // `zoomed_origin` and spans `zoomed_size` pixels over `target_size`.
-AxisMap map_axis(int begin, int end, int target_size, long long zoomed_origin, long long zoomed_size, double factor,
-                 int size, bool bilinear) {
-  AxisMap m;
+void map_axis(int begin, int end, int target_size, long long zoomed_origin, long long zoomed_size, double factor,
+              int size, bool bilinear, AxisMap& m) {
   int n = end - begin;
   m.first.resize(n);
   m.second.resize(n);
@@ -197,7 +200,6 @@ AxisMap map_axis(int begin, int end, int target_size, long long zoomed_origin, l
       m.weight[i] = 0;
     }
   }
-  return m;
 }
 
 long long round_half_away(double v) {
@@ -294,33 +296,78 @@ void store_unkeyed(const Uint32* in, Uint32* out, int n, Uint32 colour_bits, Uin
   for (; i < n; i++) out[i] = (in[i] & colour_bits) == key_colour ? out[i] : in[i];
 }
 
-// Locking a run-length encoded picture decodes it and encodes it again on
-// unlock, which costs more than the whole scaled copy. A keyed picture is
-// instead copied through SDL's run-length blitter onto a reused scratch of
-// the source's size, prefilled with the key.
-SDL_Surface* unencoded_copy(SDL_Surface* src, Uint32 key) {
-  static SDL_Surface* scratch = nullptr;
-  const SDL_PixelFormat* f = src->format;
-  if (scratch == nullptr || scratch->w != src->w || scratch->h != src->h || scratch->format->format != f->format) {
-    SDL_FreeSurface(scratch);
-    scratch = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, f->BitsPerPixel, f->format);
-    if (scratch == nullptr) return nullptr;
+// SDL_UpperBlit's clipping, in 64 bits where SDL's int sums could wrap: the
+// source rectangle is cut to the picture (moving the target where it starts
+// before it), then the target to dst's clip rectangle. `at` keeps SDL's moved
+// position and receives the size drawn, 0 x 0 when none.
+bool clip_copy(const SDL_Surface* src, const SDL_Rect* srcrect, const SDL_Surface* dst, SDL_Rect& at,
+               SDL_Rect& from) {
+  long long x = at.x, y = at.y, sx = 0, sy = 0, w = src->w, h = src->h;
+  if (srcrect != nullptr) {
+    sx = srcrect->x, w = srcrect->w;
+    if (sx < 0) w += sx, x -= sx, sx = 0;
+    w = std::min<long long>(w, src->w - sx);
+    sy = srcrect->y, h = srcrect->h;
+    if (sy < 0) h += sy, y -= sy, sy = 0;
+    h = std::min<long long>(h, src->h - sy);
   }
-  // Sharing the palette object makes SDL copy indices unchanged.
-  if (f->palette != nullptr) SDL_SetSurfacePalette(scratch, f->palette);
-  // SDL's own fill runs a byte-wise loop here, slower than the whole stretch.
-  if (f->BytesPerPixel == 4 || f->BytesPerPixel == 1) {
-    for (int y = 0; y < scratch->h; y++) {
-      if (f->BytesPerPixel == 4)
-        std::fill_n(row32(scratch, y), scratch->w, key);
-      else
-        std::memset(row8(scratch, y), static_cast<int>(key), static_cast<size_t>(scratch->w));
-    }
-  } else {
-    SDL_FillRect(scratch, nullptr, key);
+  const SDL_Rect& clip = dst->clip_rect;
+  if (long long d = clip.x - x; d > 0) w -= d, x += d, sx += d;
+  if (long long d = x + w - clip.x - clip.w; d > 0) w -= d;
+  if (long long d = clip.y - y; d > 0) h -= d, y += d, sy += d;
+  if (long long d = y + h - clip.y - clip.h; d > 0) h -= d;
+  at.x = static_cast<int>(x);
+  at.y = static_cast<int>(y);
+  if (w <= 0 || h <= 0) {
+    at.w = at.h = 0;
+    return false;
   }
-  if (SDL_BlitSurface(src, nullptr, scratch, nullptr) < 0) return nullptr;
-  return scratch;
+  at.w = static_cast<int>(w);
+  at.h = static_cast<int>(h);
+  from = {static_cast<int>(sx), static_cast<int>(sy), at.w, at.h};
+  return true;
+}
+
+// SDL copies 8-bit indices unchanged only between palettes it takes as
+// identical: the same object, or the source's entries equal to the first of
+// the destination's.
+bool identical_palettes(const SDL_Palette* from, const SDL_Palette* to) {
+  if (from == nullptr || to == nullptr) return false;
+  return from == to || (from->ncolors <= to->ncolors &&
+                        std::memcmp(from->colors, to->colors, sizeof(SDL_Color) * from->ncolors) == 0);
+}
+
+void copy_keyed_row8(const Uint8* s, Uint8* d, int n, Uint8 key) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i k = _mm_set1_epi8(static_cast<char>(key));
+  for (; x + 16 <= n; x += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i keyed = _mm_cmpeq_epi8(v, k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
+  }
+#endif
+  for (; x < n; x++)
+    if (s[x] != key) d[x] = s[x];
+}
+
+// Pixels whose value is not the key are stored masked by `kept`.
+void copy_keyed_row32(const Uint32* s, Uint32* d, int n, Uint32 key, Uint32 kept) {
+  int x = 0;
+#ifdef __SSE2__
+  const __m128i k = _mm_set1_epi32(static_cast<int>(key));
+  const __m128i mask = _mm_set1_epi32(static_cast<int>(kept));
+  for (; x + 4 <= n; x += 4) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+    __m128i keyed = _mm_cmpeq_epi32(v, k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, _mm_and_si128(v, mask))));
+  }
+#endif
+  for (; x < n; x++)
+    if (s[x] != key) d[x] = s[x] & kept;
 }
 
 }  // namespace
@@ -378,7 +425,63 @@ void gfx_primitives_index8_to_xrgb(const SDL_Surface* src, const SDL_Color* pale
   }
 }
 
-int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_Surface* dst, SDL_Rect& drawn) {
+int gfx_primitives_fill(SDL_Surface* dst, const SDL_Rect* rect, Uint32 colour) {
+  const int bytes = dst->format->BytesPerPixel;
+  if (dst->pixels == nullptr || (bytes != 1 && bytes != 4)) return SDL_FillRect(dst, rect, colour);
+  SDL_Rect area;
+  if (!SDL_IntersectRect(rect != nullptr ? rect : &dst->clip_rect, &dst->clip_rect, &area)) return 0;
+  for (int y = area.y; y < area.y + area.h; y++) {
+    if (bytes == 1)
+      std::memset(row8(dst, y) + area.x, static_cast<Uint8>(colour), static_cast<std::size_t>(area.w));
+    else
+      std::fill_n(row32(dst, y) + area.x, area.w, colour);
+  }
+  return 0;
+}
+
+bool gfx_primitives_plain_copy(SDL_Surface* src, SDL_Surface* dst, bool keyed) {
+  if (src == dst || src->locked || dst->locked || SDL_MUSTLOCK(dst) || dst->pixels == nullptr) return false;
+  const SDL_PixelFormat* sf = src->format;
+  if (sf->format != dst->format->format || sf->Amask != 0) return false;
+  if (sf->BytesPerPixel == 1 ? !identical_palettes(sf->palette, dst->format->palette) : sf->BytesPerPixel != 4)
+    return false;
+  Uint8 alpha = 0, r = 0, g = 0, b = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  SDL_GetSurfaceAlphaMod(src, &alpha);
+  SDL_GetSurfaceColorMod(src, &r, &g, &b);
+  SDL_GetSurfaceBlendMode(src, &mode);
+  // The unkeyed copy runs with blending off, as SDL is told to for it.
+  return alpha == 255 && r == 255 && g == 255 && b == 255 && (!keyed || mode == SDL_BLENDMODE_NONE);
+}
+
+void gfx_primitives_copy(SDL_Surface* src, const SDL_Surface* pixels, const SDL_Rect* srcrect, SDL_Surface* dst,
+                         SDL_Rect* dstrect, bool keyed) {
+  SDL_Rect whole{0, 0, dst->w, dst->h};
+  SDL_Rect& at = dstrect != nullptr ? *dstrect : whole;
+  SDL_Rect from;
+  if (!clip_copy(src, srcrect, dst, at, from)) return;
+  Uint32 key = 0;
+  keyed = keyed && SDL_GetColorKey(src, &key) == 0;
+  const int bytes = src->format->BytesPerPixel;
+  // SDL's keyed 8-bit copy compares the whole key with each index.
+  if (bytes == 1 && key > 0xFF) keyed = false;
+  // SDL's run-length copy keeps a pixel's unused byte; its plain keyed copy
+  // clears it.
+  const Uint32 kept = SDL_HasSurfaceRLE(src) ? ~0u : src->format->Rmask | src->format->Gmask | src->format->Bmask;
+  for (int j = 0; j < at.h; j++) {
+    const Uint8* s = row8(pixels, from.y + j) + from.x * bytes;
+    Uint8* d = row8(dst, at.y + j) + at.x * bytes;
+    if (!keyed)
+      std::memcpy(d, s, static_cast<std::size_t>(at.w) * bytes);
+    else if (bytes == 1)
+      copy_keyed_row8(s, d, at.w, static_cast<Uint8>(key));
+    else
+      copy_keyed_row32(reinterpret_cast<const Uint32*>(s), reinterpret_cast<Uint32*>(d), at.w, key, kept);
+  }
+}
+
+int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, const SDL_Rect& srcrect, SDL_Surface* dst,
+                                SDL_Rect& drawn) {
   const SDL_Rect dstrect = drawn;
   drawn.w = drawn.h = 0;
   if (srcrect.w <= 0 || srcrect.h <= 0 || dstrect.w <= 0 || dstrect.h <= 0) return 0;
@@ -399,10 +502,13 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
   const bool bilinear = packed;
   double fx = static_cast<double>(dstrect.w) / srcrect.w;
   double fy = static_cast<double>(dstrect.h) / srcrect.h;
-  AxisMap cols = map_axis(static_cast<int>(x0 - dstrect.x), static_cast<int>(x1 - dstrect.x), dstrect.w,
-                          round_half_away(srcrect.x * fx), round_half_away(srcrect.w * fx), fx, src->w, bilinear);
-  AxisMap rows = map_axis(static_cast<int>(y0 - dstrect.y), static_cast<int>(y1 - dstrect.y), dstrect.h,
-                          round_half_away(srcrect.y * fy), round_half_away(srcrect.h * fy), fy, src->h, bilinear);
+  // Kept between calls: sprites are stretched many times a frame, and
+  // graphics is main-thread only.
+  static AxisMap cols, rows;
+  map_axis(static_cast<int>(x0 - dstrect.x), static_cast<int>(x1 - dstrect.x), dstrect.w,
+           round_half_away(srcrect.x * fx), round_half_away(srcrect.w * fx), fx, src->w, bilinear, cols);
+  map_axis(static_cast<int>(y0 - dstrect.y), static_cast<int>(y1 - dstrect.y), dstrect.h,
+           round_half_away(srcrect.y * fy), round_half_away(srcrect.h * fy), fy, src->h, bilinear, rows);
 
   Uint32 key = 0;
   bool keyed = SDL_GetColorKey(src, &key) == 0;
@@ -410,13 +516,8 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
   SDL_GetSurfaceBlendMode(src, &mode);
   const bool blend = packed && sf->Amask != 0 && mode == SDL_BLENDMODE_BLEND;
 
-  if (keyed && !blend && SDL_HasSurfaceRLE(src)) {
-    src = unencoded_copy(src, key);
-    if (src == nullptr) return -1;
-  }
-  SurfaceLock src_lock(src);
   SurfaceLock dst_lock(dst);
-  if (!src_lock.ok() || !dst_lock.ok()) return -1;
+  if (!dst_lock.ok()) return -1;
 
   SDL_PixelFormat* df = dst->format;
   const bool dst_indexed = df->BytesPerPixel == 1 && df->palette != nullptr;
@@ -428,9 +529,10 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
     std::array<Uint32, 256> out;
     if (dst_indexed) {
       const SDL_Palette* sp = sf->palette;
-      bool same = sp->ncolors == 256 && df->palette->ncolors == 256 &&
-                  std::equal(sp->colors, sp->colors + 256, df->palette->colors,
-                             [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; });
+      bool same = sp == df->palette ||
+                  (sp->ncolors == 256 && df->palette->ncolors == 256 &&
+                   std::equal(sp->colors, sp->colors + 256, df->palette->colors,
+                             [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }));
       if (same)
         for (int i = 0; i < 256; i++) out[i] = static_cast<Uint32>(i);
       else {
@@ -443,13 +545,28 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
         out[i] = SDL_MapRGB(df, c.r, c.g, c.b);
       }
     }
+    const int* columns = cols.first.data();
     for (std::size_t j = 0; j < rows.first.size(); j++) {
-      const Uint8* s = row8(src, rows.first[j]);
+      const Uint8* s = row8(pixels, rows.first[j]);
       int y = static_cast<int>(y0) + static_cast<int>(j);
-      for (int i = 0; i < width; i++) {
-        Uint8 index = s[cols.first[i]];
-        if (keyed && index == key) continue;
-        store_pixel(dst, static_cast<int>(x0) + i, y, out[index]);
+      // One loop per destination depth keeps the store out of a switch.
+      if (df->BytesPerPixel == 1) {
+        Uint8* d = row8(dst, y) + x0;
+        for (int i = 0; i < width; i++) {
+          Uint8 index = s[columns[i]];
+          if (!(keyed && index == key)) d[i] = static_cast<Uint8>(out[index]);
+        }
+      } else if (df->BytesPerPixel == 4) {
+        Uint32* d = row32(dst, y) + x0;
+        for (int i = 0; i < width; i++) {
+          Uint8 index = s[columns[i]];
+          if (!(keyed && index == key)) d[i] = out[index];
+        }
+      } else {
+        for (int i = 0; i < width; i++) {
+          Uint8 index = s[columns[i]];
+          if (!(keyed && index == key)) store_pixel(dst, static_cast<int>(x0) + i, y, out[index]);
+        }
       }
     }
     return 0;
@@ -465,19 +582,22 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
     // Rows are blended first, once per source column in use, then each
     // destination pixel blends two of those: fewer steps than four samples
     // per pixel whenever the picture is enlarged.
-    std::vector<int> used_columns;
-    std::vector<int> slot_first(width), slot_second(width);
+    static std::vector<int> used_columns, slot_first, slot_second;
+    static std::vector<Uint32> blended_row, out_row;
+    used_columns.clear();
+    slot_first.resize(width);
+    slot_second.resize(width);
     for (int i = 0; i < width; i++)
       for (int c : {cols.first[i], cols.second[i]}) {
         if (used_columns.empty() || used_columns.back() < c) used_columns.push_back(c);
         (c == cols.first[i] ? slot_first : slot_second)[i] = static_cast<int>(used_columns.size()) - 1;
       }
-    std::vector<Uint32> blended_row(used_columns.size());
-    std::vector<Uint32> out_row(width);
+    blended_row.resize(used_columns.size());
+    out_row.resize(width);
     const bool contiguous = used_columns.back() - used_columns.front() + 1 == static_cast<int>(used_columns.size());
     for (std::size_t j = 0; j < rows.first.size(); j++) {
-      const Uint8* r0 = row8(src, rows.first[j]);
-      const Uint8* r1 = row8(src, rows.second[j]);
+      const Uint8* r0 = row8(pixels, rows.first[j]);
+      const Uint8* r1 = row8(pixels, rows.second[j]);
       Uint32 wy = rows.weight[j];
       if (j == 0 || rows.first[j] != rows.first[j - 1] || rows.second[j] != rows.second[j - 1] ||
           wy != rows.weight[j - 1]) {
@@ -531,7 +651,7 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Rect& srcrect, SDL_S
   for (std::size_t j = 0; j < rows.first.size(); j++) {
     int y = static_cast<int>(y0) + static_cast<int>(j);
     for (int i = 0; i < width; i++) {
-      Uint32 v = load_pixel(src, cols.first[i], rows.first[j]);
+      Uint32 v = load_pixel(pixels, cols.first[i], rows.first[j]);
       if (keyed && v == key) continue;
       Uint8 r, g, b;
       SDL_GetRGB(v, sf, &r, &g, &b);

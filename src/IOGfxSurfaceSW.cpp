@@ -1,9 +1,12 @@
-// Surfaces over an owned SDL_Surface: fills, keyed copies through SDL's
-// blitters, the clipped stretch and the copy without key. Never presents;
-// results are SDL's (0, or negative with SDL's error text set).
+// Surfaces over an owned SDL_Surface: fills, keyed copies, the clipped
+// stretch and the copy without key. Copies that move pixel values unchanged
+// run in own loops (SDL's are several times slower here), all others through
+// SDL's blitters. Never presents; results are SDL's (0, or negative with
+// SDL's error text set).
 #include "IOGfxSurfaceSW.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "IOGfxPrimitivesSW.h"
 
@@ -13,23 +16,59 @@ IOGfxSurfaceSW::~IOGfxSurfaceSW() { SDL_FreeSurface(image); }
 
 int IOGfxSurfaceSW::fill_screen(int num, const SDL_Color* palette) {
   if (num < 0 || num > 255) num = 0;
-  if (image->format->format == SDL_PIXELFORMAT_INDEX8) return SDL_FillRect(image, nullptr, static_cast<Uint32>(num));
+  drawn_on();
+  if (image->format->format == SDL_PIXELFORMAT_INDEX8)
+    return gfx_primitives_fill(image, nullptr, static_cast<Uint32>(num));
   if (palette == nullptr) return SDL_SetError("IOGfxSurfaceSW::fill_screen: passed a NULL palette");
   const SDL_Color& c = palette[num];
-  return SDL_FillRect(image, nullptr, SDL_MapRGB(image->format, c.r, c.g, c.b));
+  return gfx_primitives_fill(image, nullptr, SDL_MapRGB(image->format, c.r, c.g, c.b));
 }
 
 int IOGfxSurfaceSW::fillRect(const SDL_Rect* rect, Uint8 r, Uint8 g, Uint8 b) {
-  return SDL_FillRect(image, rect, SDL_MapRGB(image->format, r, g, b));
+  drawn_on();
+  return gfx_primitives_fill(image, rect, SDL_MapRGB(image->format, r, g, b));
 }
 
-static SDL_Surface* source_image(IOGfxSurface* src) {
-  return src == nullptr ? nullptr : static_cast<IOGfxSurfaceSW*>(src)->image;
+const SDL_Surface* IOGfxSurfaceSW::readable_pixels() {
+  if ((image->flags & SDL_RLEACCEL) == 0 || image->locked != 0) {
+    decoded_.reset();
+    return image->pixels != nullptr ? image : nullptr;
+  }
+  // Transparent pixels decode as the key, so a changed key decodes anew.
+  Uint32 key = 0;
+  bool keyed = SDL_GetColorKey(image, &key) == 0;
+  if (decoded_ != nullptr && decoded_keyed_ == keyed && decoded_key_ == key &&
+      decoded_->format->format == image->format->format)
+    return decoded_.get();
+  const SDL_PixelFormat* f = image->format;
+  decoded_.reset(SDL_CreateRGBSurfaceWithFormat(0, image->w, image->h, f->BitsPerPixel, f->format));
+  if (decoded_ == nullptr) return nullptr;
+  // Locking decodes the runs in place; unlocking encodes them again.
+  if (SDL_LockSurface(image) != 0) {
+    decoded_.reset();
+    return nullptr;
+  }
+  const std::size_t row_bytes = static_cast<std::size_t>(image->w) * f->BytesPerPixel;
+  for (int y = 0; y < image->h; y++)
+    std::memcpy(static_cast<Uint8*>(decoded_->pixels) + static_cast<std::ptrdiff_t>(y) * decoded_->pitch,
+                static_cast<const Uint8*>(image->pixels) + static_cast<std::ptrdiff_t>(y) * image->pitch, row_bytes);
+  SDL_UnlockSurface(image);
+  decoded_keyed_ = keyed;
+  decoded_key_ = key;
+  return decoded_.get();
 }
 
 int IOGfxSurfaceSW::blit(IOGfxSurface* src, const SDL_Rect* srcrect, SDL_Rect* dstrect) {
   if (src == nullptr) return SDL_SetError("IOGfxSurfaceSW::blit: passed a NULL surface");
-  return SDL_BlitSurface(source_image(src), srcrect, image, dstrect);
+  auto* from = static_cast<IOGfxSurfaceSW*>(src);
+  drawn_on();
+  if (gfx_primitives_plain_copy(from->image, image, true)) {
+    if (const SDL_Surface* pixels = from->readable_pixels()) {
+      gfx_primitives_copy(from->image, pixels, srcrect, image, dstrect, true);
+      return 0;
+    }
+  }
+  return SDL_BlitSurface(from->image, srcrect, image, dstrect);
 }
 
 // A factor counts as scaling only beyond rounding noise.
@@ -40,16 +79,17 @@ static bool scaled(double factor) {
 
 int IOGfxSurfaceSW::blitStretch(IOGfxSurface* src, const SDL_Rect* srcrect, SDL_Rect* dstrect) {
   if (src == nullptr) return SDL_SetError("IOGfxSurfaceSW::blitStretch: passed a NULL surface");
-  SDL_Surface* from = source_image(src);
+  auto* source = static_cast<IOGfxSurfaceSW*>(src);
+  SDL_Surface* from = source->image;
   SDL_Rect area = srcrect != nullptr ? *srcrect : SDL_Rect{0, 0, from->w, from->h};
   if (area.w <= 0 || area.h <= 0) return 0;
-  if (dstrect == nullptr) return SDL_BlitSurface(from, &area, image, nullptr);
+  if (dstrect == nullptr) return blit(src, &area, nullptr);
   // A target of no size (or a mirrored one, from a script's size) shows nothing.
   if (dstrect->w <= 0 || dstrect->h <= 0) return 0;
   double fx = static_cast<double>(dstrect->w) / area.w;
   double fy = static_cast<double>(dstrect->h) / area.h;
   // Both, not either: a frame scaled on one axis only stays crisp and unscaled.
-  if (!(scaled(fx) && scaled(fy))) return SDL_BlitSurface(from, &area, image, dstrect);
+  if (!(scaled(fx) && scaled(fy))) return blit(src, &area, dstrect);
   // As in SDL's scaled blit, a source rectangle reaching past the picture is
   // cut to it and the target shrinks in proportion.
   SDL_Rect picture{0, 0, from->w, from->h};
@@ -61,14 +101,25 @@ int IOGfxSurfaceSW::blitStretch(IOGfxSurface* src, const SDL_Rect* srcrect, SDL_
   SDL_Rect target{static_cast<int>(dstrect->x + std::lround((inside.x - area.x) * fx)),
                   static_cast<int>(dstrect->y + std::lround((inside.y - area.y) * fy)),
                   static_cast<int>(std::lround(inside.w * fx)), static_cast<int>(std::lround(inside.h * fy))};
-  int result = gfx_primitives_blit_stretch(from, inside, image, target);
+  drawn_on();
+  const SDL_Surface* pixels = source->readable_pixels();
+  if (pixels == nullptr) return -1;
+  int result = gfx_primitives_blit_stretch(from, pixels, inside, image, target);
   *dstrect = target;
   return result;
 }
 
 int IOGfxSurfaceSW::blitNoColorKey(IOGfxSurface* src, const SDL_Rect* srcrect, SDL_Rect* dstrect) {
   if (src == nullptr) return SDL_SetError("IOGfxSurfaceSW::blitNoColorKey: passed a NULL surface");
-  SDL_Surface* from = source_image(src);
+  auto* source = static_cast<IOGfxSurfaceSW*>(src);
+  SDL_Surface* from = source->image;
+  drawn_on();
+  if (gfx_primitives_plain_copy(from, image, false)) {
+    if (const SDL_Surface* pixels = source->readable_pixels()) {
+      gfx_primitives_copy(from, pixels, srcrect, image, dstrect, false);
+      return 0;
+    }
+  }
   bool had_rle = SDL_HasSurfaceRLE(from);
   Uint32 key = 0;
   bool had_key = SDL_GetColorKey(from, &key) == 0;

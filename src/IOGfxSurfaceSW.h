@@ -21,4 +21,20 @@ class IOGfxSurfaceSW : public IOGfxSurface {
   int blitNoColorKey(IOGfxSurface* src, const SDL_Rect* srcrect, SDL_Rect* dstrect) override;
   SDL_Surface* screenshot() override;
   int getMemUsage() override;
+
+ private:
+  struct FreeSurface {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+  };
+  // While SDL keeps `image` run-length encoded it has no pixels to read;
+  // they are decoded once into this copy, dropped whenever this surface is
+  // drawn on. Pixels changed by locking an encoded image directly are not
+  // seen: pictures are changed only through these methods.
+  std::unique_ptr<SDL_Surface, FreeSurface> decoded_;
+  bool decoded_keyed_ = false;
+  Uint32 decoded_key_ = 0;
+
+  // image's pixels as they are now, or NULL when they cannot be decoded.
+  const SDL_Surface* readable_pixels();
+  void drawn_on() { decoded_.reset(); }
 };
