@@ -20,6 +20,7 @@
 #include "gfx.h"
 #include "harness.h"
 #include "paths.h"
+#include "sample_frames.h"
 
 namespace gfx_test {
 
@@ -65,11 +66,8 @@ SDL_Surface* make_xrgb(int w, int h, Value value) {
   return s;
 }
 
-inline void save_bmp(SDL_Surface* s, const fs::path& file) {
-  fs::create_directories(file.parent_path());
-  ASSERT_EQ(SDL_SaveBMP(s, file.c_str()), 0) << SDL_GetError();
-  SDL_FreeSurface(s);
-}
+// Writes `s` as a BMP file and frees it.
+inline void save_bmp(SDL_Surface* s, const fs::path& file) { sample::write_bmp(file, SDLSurfacePtr(s).get()); }
 
 // The colour of pixel (x, y) of any surface.
 inline Rgb pixel_at(SDL_Surface* s, int x, int y) {

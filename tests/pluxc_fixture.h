@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures.h"
 #include "game_state.h"
 #include "harness.h"
 #include "live_sprite.h"
@@ -186,15 +187,7 @@ class PluxcWorld {
   // Writes script `name` as "name.c", or compressed as "name.d".
   fs::path write(const std::string& name, std::string_view text, Where where = Where::questlet,
                  bool compressed = false) const {
-    fs::path file = story(where) / (name + (compressed ? ".d" : ".c"));
-    if (compressed) {
-      std::optional<std::vector<uint8_t>> bytes = sample::byte_pair_compress(text);
-      if (!bytes) ADD_FAILURE() << "text cannot be compressed";
-      harness::write_file(file, std::string(bytes->begin(), bytes->end()));
-    } else {
-      harness::write_file(file, text);
-    }
-    return file;
+    return fixtures::write_script(story(where) / name, text, compressed);
   }
 
   // Writes `text` as script `name`, loads it and runs its "main".

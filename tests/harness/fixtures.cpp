@@ -4,7 +4,6 @@
 #include "fixtures.h"
 
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "EditorMap.h"
@@ -41,14 +40,8 @@ Root& Root::ini(const fs::path& dir, std::initializer_list<std::string_view> lin
 }
 
 Root& Root::script(const fs::path& dir, std::string_view name, std::string_view text, bool compressed) {
-  fs::path story = dir / "story";
-  if (!compressed) {
-    harness::write_file(file(story / (std::string(name) + ".c")), text);
-    return *this;
-  }
-  std::optional<std::vector<uint8_t>> packed = sample::byte_pair_compress(text);
-  if (!packed) throw std::invalid_argument("script " + std::string(name) + " is not 7-bit text");
-  return bytes(story / (std::string(name) + ".d"), *packed);
+  write_script(file(dir / "story" / name), text, compressed);
+  return *this;
 }
 
 Root& Root::loose_frames(const fs::path& frame_dir, std::string_view prefix, const std::vector<int>& numbers,
@@ -94,6 +87,18 @@ Root& Root::world(const std::vector<editor_screen>& screens, const std::vector<i
   return *this;
 }
 
+fs::path write_script(const fs::path& stem, std::string_view text, bool compressed) {
+  fs::path target = stem;
+  if (!compressed) {
+    harness::write_file(target += ".c", text);
+    return target;
+  }
+  std::optional<std::vector<uint8_t>> packed = sample::byte_pair_compress(text);
+  if (!packed) throw std::invalid_argument("script " + stem.filename().string() + " is not 7-bit text");
+  sample::write_bytes(target += ".d", *packed);
+  return target;
+}
+
 void truncate_file(const fs::path& file, std::uintmax_t size) {
   fs::resize_file(file, std::min(size, fs::file_size(file)));
 }
@@ -110,10 +115,8 @@ std::vector<uint8_t> flipped(std::vector<uint8_t> bytes, uint32_t seed, int coun
 }
 
 void flip_bytes(const fs::path& file, uint32_t seed, int count) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  sample::write_bytes(file, flipped(std::move(bytes), seed, count));
+  std::string text = harness::read_file(file);
+  sample::write_bytes(file, flipped({text.begin(), text.end()}, seed, count));
 }
 
 }  // namespace fixtures

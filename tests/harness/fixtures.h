@@ -62,6 +62,10 @@ class Root {
   harness::TempDir dir_;
 };
 
+// Script `stem` + ".c", or compressed as `stem` + ".d"; the file written.
+// Refuses (std::invalid_argument) compressed text that is not 7-bit.
+fs::path write_script(const fs::path& stem, std::string_view text, bool compressed = false);
+
 // Damage writers, deterministic for the same arguments.
 // Cuts `file` to its first `size` bytes.
 void truncate_file(const fs::path& file, std::uintmax_t size);
