@@ -13,7 +13,6 @@
 #include "IOGfxDisplay.h"
 #include "ImageLoader.h"
 #include "io_util.h"
-#include "io_util_progress.h"
 #include "log.h"
 #include "paths.h"
 

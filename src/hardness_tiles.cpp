@@ -15,7 +15,6 @@
 
 #include "editor_screen.h"
 #include "io_util.h"
-#include "io_util_progress.h"
 #include "log.h"
 #include "paths.h"
 

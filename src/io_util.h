@@ -1,11 +1,13 @@
 // Owns the program's contact with the file system and desktop: file tests,
 // little-endian field readers and writers, the case-insensitive path lookup,
-// the one atomic file writer, and the folder dialog and message box layers.
-// Never decides where data lives (that is the path module's job).
+// the one atomic file writer, the folder dialog and message box layers and
+// the console progress bars. Never decides where data lives (that is the
+// path module's job) nor when loading is shown (callers do).
 #pragma once
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -132,3 +134,44 @@ void io_set_message_box_hook(std::function<int(const SDL_MessageBoxData& data, i
 
 // Creates `dir` and its missing parents; true when it is a directory afterwards.
 bool io_make_directories(const std::string& dir);
+
+// Console progress bars that loaders show in debug mode: one or several bars
+// drawn together on the standard error stream, only when it is a terminal.
+enum class ProgressColor { white, cyan, green, red };
+
+struct ProgressBarStyle {
+  std::string prefix;
+  int total = 1;
+  int width = 80;  // cells between the delimiters
+  ProgressColor color = ProgressColor::white;
+  bool bold = false;
+};
+
+class ConsoleProgress {
+ public:
+  // Draws nothing at all when stderr is not a terminal.
+  explicit ConsoleProgress(std::vector<ProgressBarStyle> bars);
+  ~ConsoleProgress();  // leaves the cursor below the bars
+  ConsoleProgress(const ConsoleProgress&) = delete;
+  ConsoleProgress& operator=(const ConsoleProgress&) = delete;
+
+  void tick(std::size_t bar);
+  void set_color(std::size_t bar, ProgressColor color);
+  void set_postfix(std::size_t bar, std::string text);
+  // Fills the bar to its end.
+  void mark_complete(std::size_t bar);
+
+ private:
+  struct Bar {
+    ProgressBarStyle style;
+    std::string postfix;
+    int done = 0;
+    int drawn_cells = -1;
+  };
+  void redraw(bool force);
+  std::string line(const Bar& bar) const;
+
+  std::vector<Bar> bars_;
+  bool active_ = false;
+  bool drawn_ = false;
+};
