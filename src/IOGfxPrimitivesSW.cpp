@@ -300,8 +300,7 @@ void store_unkeyed(const Uint32* in, Uint32* out, int n, Uint32 colour_bits, Uin
 // source rectangle is cut to the picture (moving the target where it starts
 // before it), then the target to dst's clip rectangle. `at` keeps SDL's moved
 // position and receives the size drawn, 0 x 0 when none.
-bool clip_copy(const SDL_Surface* src, const SDL_Rect* srcrect, const SDL_Surface* dst, SDL_Rect& at,
-               SDL_Rect& from) {
+bool clip_copy(const SDL_Surface* src, const SDL_Rect* srcrect, const SDL_Surface* dst, SDL_Rect& at, SDL_Rect& from) {
   long long x = at.x, y = at.y, sx = 0, sy = 0, w = src->w, h = src->h;
   if (srcrect != nullptr) {
     sx = srcrect->x, w = srcrect->w;
@@ -345,7 +344,8 @@ void copy_keyed_row8(const Uint8* s, Uint8* d, int n, Uint8 key) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
     __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
     __m128i keyed = _mm_cmpeq_epi8(v, k);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+                     _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
   }
 #endif
   for (; x < n; x++)
@@ -532,7 +532,7 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
       bool same = sp == df->palette ||
                   (sp->ncolors == 256 && df->palette->ncolors == 256 &&
                    std::equal(sp->colors, sp->colors + 256, df->palette->colors,
-                             [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }));
+                              [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }));
       if (same)
         for (int i = 0; i < 256; i++) out[i] = static_cast<Uint32>(i);
       else {
