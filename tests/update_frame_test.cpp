@@ -75,15 +75,6 @@ class Frames : public ::testing::Test {
   std::unique_ptr<GameWorld> world_;
 };
 
-void key(SDL_Scancode sc, bool down) {
-  SDL_Event ev{};
-  ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  ev.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  ev.key.keysym.scancode = sc;
-  ev.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-  input_update(&ev);
-}
-
 }  // namespace
 
 TEST_F(Frames, EachSpecialModeTakesTheFrameBeforeAnyBrain) {
@@ -538,17 +529,12 @@ TEST_F(Controller, TheSpeedButtonSpeedsUpLikeTab) {
 
 namespace {
 
-// Runs a build of the frame driver on the generated sample game. Only what
-// it prints counts here: leaks of the game's start-up are the in-process
-// tests' to find, so a sanitizer build's child does not fail on them.
+// Runs a build of the frame driver on the generated sample game.
 harness::ProgramResult run_driver(const char* program, std::vector<std::string> args, bool sample_game = true) {
   const fs::path build = QUODDLE_BUILD_DIR;
   std::vector<std::string> argv = {(build / "tools" / program).string(), "-s", "-j"};
   if (sample_game) argv.insert(argv.end(), {"-r", (build / "bin").string()});
   argv.insert(argv.end(), args.begin(), args.end());
-  // The children inherit the environment first, so the option is replaced
-  // here; this process read its own sanitizer options at its start.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   return harness::run_program(argv);
 }
 
