@@ -43,15 +43,7 @@ inline int make_sprite(int x, int y, int brain = 0, int pseq = 0) {
   return n;
 }
 
-// A key event as the main loop hands it to the input module.
-inline void key(SDL_Scancode sc, bool down) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.keysym.scancode = sc;
-  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
-  input_update(&e);
-}
+using frame_test::key;
 
 inline void clear_buttons() { std::memset(&sjoy, 0, sizeof sjoy); }
 

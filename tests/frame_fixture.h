@@ -1,7 +1,7 @@
 // A playable world for the game-state, screen and frame tests: a data root
 // whose Questlet is the base game, graphics on the dummy driver, a map file
 // written through the engine's own writer, a script engine that records what
-// the manager asks of it, and a clock the test moves by hand.
+// the manager asks of it, a clock the test moves by hand and key events.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@
 #include "game_state.h"
 #include "gfx.h"
 #include "harness.h"
+#include "input.h"
 #include "live_screen.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
@@ -158,6 +159,16 @@ class GameWorld {
   harness::TempDir root_;
   fs::path base_;
 };
+
+// A key event as the main loop hands it to the input module.
+inline void key(SDL_Scancode sc, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = sc;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+  input_update(&e);
+}
 
 // An editor sprite with the fields placement reads most.
 inline editor_sprite editor(int x, int y, int type, const char* script = "") {
