@@ -21,6 +21,7 @@
 #include "harness.h"
 #include "paths.h"
 #include "sample_frames.h"
+#include "world_fixture.h"
 
 namespace gfx_test {
 
@@ -103,11 +104,7 @@ inline SDL_Surface* image_of(IOGfxSurface* s) { return static_cast<IOGfxSurfaceS
 // for) with the paths pointing at it; graphics started by start().
 class Graphics {
  public:
-  explicit Graphics(bool separate_questlet = false) {
-    base_ = harness::make_data_root(dir_.path());
-    questlet_ = separate_questlet ? dir_ / "quest" : base_;
-    fs::create_directories(questlet_ / "tiles");
-    EXPECT_TRUE(paths_init("test", dir_.str().c_str(), questlet_.c_str()));
+  explicit Graphics(bool separate_questlet = false) : world_(separate_questlet) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     window_w = 640;
     window_h = 480;
@@ -116,28 +113,25 @@ class Graphics {
     dbg.debug_interp = false;
     dbg.debug_assratio = false;
   }
-  ~Graphics() {
-    gfx_quit();
-    paths_quit();
-  }
+  ~Graphics() { gfx_quit(); }  // before the world stops the paths
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
 
-  const fs::path& root() const { return dir_.path(); }
-  const fs::path& base() const { return base_; }
-  const fs::path& questlet() const { return questlet_; }
+  const fs::path& root() const { return world_.root(); }
+  const fs::path& base() const { return world_.base(); }
+  const fs::path& questlet() const { return world_.questlet(); }
 
   // "Tiles/Ts01.bmp" with the known start-up palette.
   void write_startup_palette() {
     save_bmp(make_indexed(4, 4, 256, startup_colour, [](int x, int y) { return x + 4 * y; }),
-             questlet_ / "tiles" / "Ts01.bmp");
+             questlet() / "tiles" / "Ts01.bmp");
   }
   // "Tiles/Splash.bmp": 24-bit, 640 x 480, 20-pixel blocks coloured by position.
   void write_splash() {
     SDL_Surface* s = make_xrgb(640, 480, [](int x, int y) { return splash_value(x, y); });
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_BGR24, 0);
     SDL_FreeSurface(s);
-    save_bmp(rgb, questlet_ / "tiles" / "Splash.bmp");
+    save_bmp(rgb, questlet() / "tiles" / "Splash.bmp");
   }
   static Uint32 splash_value(int x, int y) {
     return static_cast<Uint32>((x / 20 * 8) << 16 | (y / 20 * 10) << 8 | 0x40);
@@ -146,9 +140,7 @@ class Graphics {
   int start(bool windowed = true) { return gfx_init(true, windowed, "Tiles/Splash.bmp"); }
 
  private:
-  harness::TempDir dir_;
-  fs::path base_;
-  fs::path questlet_;
+  world_test::World world_;
 };
 
 // Presents `back` into the letterbox without swapping buffers, so that the
