@@ -132,13 +132,14 @@ static std::string without_chars(std::string_view s, std::string_view chars) {
   return out;
 }
 
-// `text` without any `c`: a view of it when every `c` stands at its end,
-// else a copy in `storage`.
-static std::string_view without_char(std::string_view text, char c, std::string& storage) {
+// `text` without any of `chars`: a view of it when they all stand at its
+// end, else a copy in `storage`.
+static std::string_view without_chars(std::string_view text, std::string_view chars, std::string& storage) {
+  const auto dropped = [&](char c) { return std::find(chars.begin(), chars.end(), c) != chars.end(); };
   std::size_t kept = text.size();
-  while (kept > 0 && text[kept - 1] == c) kept--;
-  if (text.substr(0, kept).find(c) == std::string_view::npos) return text.substr(0, kept);
-  storage = without_chars(text, std::string_view(&c, 1));
+  while (kept > 0 && dropped(text[kept - 1])) kept--;
+  if (std::none_of(text.begin(), text.begin() + kept, dropped)) return text.substr(0, kept);
+  storage = without_chars(text, chars);
   return storage;
 }
 
@@ -493,7 +494,7 @@ int var_figure(std::string_view text, int script) {
   }
   int left = expanded_value(std::string(word_view(text, 1)), script);
   std::string storage;
-  int right = expanded_value(std::string(without_char(word_view(text, 3), ')', storage)), script);
+  int right = expanded_value(std::string(without_chars(word_view(text, 3), ")", storage)), script);
   if (debug_shown()) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧮 Compared %d to %d", left, right);
   if (op == "==") return left == right;
   if (op == ">") return left > right;
@@ -521,7 +522,7 @@ void var_equals(std::string_view name, std::string_view newname, char operation,
     value = returnint;
   } else {
     std::string storage;
-    const std::string_view token = without_char(newname, ';', storage);
+    const std::string_view token = without_chars(newname, ";", storage);
     if (!visible_value(token, script, value) && !special_value(token, script, value)) value = read_decimal(token);
   }
   // The call above may have killed the variable with its scope.
@@ -934,11 +935,13 @@ static pluxc_parser_state call_procedure(int script, const std::string& line, st
 // A leading "(": a comparison, or the result of a call compared with a value.
 static void condition_form(int script, std::string& line, unsigned generation) {
   const std::size_t close = line.find(')');
-  std::string after;
+  std::string after_storage;
+  std::string_view after;
   if (close != std::string::npos) {
     const std::size_t second = line.find(')', close + 1);
-    after = without_chars(line.substr(close + 1, second == std::string::npos ? std::string::npos : second - close - 1),
-                          "\r\n");
+    after = without_chars(std::string_view(line).substr(close + 1, second == std::string::npos ? std::string::npos
+                                                                                                : second - close - 1),
+                          "\r\n", after_storage);
   }
   auto run_inner = [&]() {
     std::string inner = line.substr(1);
@@ -948,10 +951,11 @@ static void condition_form(int script, std::string& line, unsigned generation) {
   };
   static const std::pair<char, const char*> result_forms[] = {{'=', "=="}, {'>', ">"}, {'<', "<"}};
   for (const auto& [mark, op] : result_forms) {
-    if (after.find(mark) == std::string::npos) continue;
+    if (after.find(mark) == std::string_view::npos) continue;
+    std::string compared(after);
     if (!run_inner()) return;
-    erase_all(after, op);
-    returnint = var_figure(std::to_string(returnint) + " " + op + " " + after, script);
+    erase_all(compared, op);
+    returnint = var_figure(std::to_string(returnint) + " " + op + " " + compared, script);
     line = "(\n";
     return;
   }
@@ -964,7 +968,10 @@ static void condition_form(int script, std::string& line, unsigned generation) {
   }
   returnint =
       var_figure(std::string_view(line).substr(1, close == std::string::npos ? std::string::npos : close - 1), script);
-  line = close == std::string::npos ? std::string() : line.substr(close + 1);
+  if (close == std::string::npos)
+    line.clear();
+  else
+    line.erase(0, close + 1);
 }
 
 static bool is_label(std::string_view w1, std::string_view w2) {

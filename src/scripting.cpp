@@ -544,8 +544,13 @@ struct replace_walk {
 
 static void replace_name(std::string& line, const varman& v) {
   char value[16];
-  const char* end = std::to_chars(value, value + sizeof value, v.var).ptr;
-  replace(v.name, std::string_view(value, end - value), line);
+  const std::string_view text(value, std::to_chars(value, value + sizeof value, v.var).ptr - value);
+  // An expression's word is often the name alone, which needs no scan.
+  if (v.name[0] != '\0' && line == v.name) {
+    line.assign(text);
+    return;
+  }
+  replace(v.name, text, line);
 }
 
 // 1.08 walk: a name containing an earlier-replaced one is replaced first, so
