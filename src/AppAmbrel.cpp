@@ -61,7 +61,7 @@ void AppAmbrel::init() {
   writePluxtamberlyIni(true);
   game_init(opt_version);
   if (sound_on) bgm_init();
-  if (spr.size() > 1) spr[1].timing = 33;
+  spr[1].timing = 33;
   last_sprite_created = 1;
   set_mode(0);
   int script = scripting_load_script("main", 0, 1);
