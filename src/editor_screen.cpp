@@ -155,10 +155,6 @@ int load_screen_to(const char* path, int num, editor_screen* screen) {
   return 0;
 }
 
-static void store_lsb_int(std::span<uint8_t> record, std::size_t offset, int32_t value) {
-  for (std::size_t i = 0; i < 4; i++) record[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
-
 // Text fields are NUL-padded: bytes after a name's end never reach the file.
 static void encode_name(std::span<uint8_t> record, std::size_t offset, const char* name, std::size_t size) {
   std::memcpy(record.data() + offset, name, strnlen(name, size));
@@ -169,13 +165,13 @@ static void encode_record(const editor_screen& screen, std::span<uint8_t, SCREEN
   std::memcpy(record.data(), WORLD_FILE_HEADER, sizeof WORLD_FILE_HEADER);
   for (int i = 0; i < SCREEN_TILE_ENTRIES; i++) {
     std::size_t at = TILES_AT + i * TILE_SIZE;
-    store_lsb_int(record, at, screen.t[i].square_full_idx0);
-    store_lsb_int(record, at + TILE_ALTHARD_AT, screen.t[i].althard);
+    put_lsb_int(record, at, screen.t[i].square_full_idx0);
+    put_lsb_int(record, at + TILE_ALTHARD_AT, screen.t[i].althard);
   }
   for (int i = 0; i < SCREEN_SPRITE_ENTRIES; i++) {
     std::size_t at = SPRITES_AT + i * SPRITE_SIZE;
     const editor_sprite& sprite = screen.sprite[i];
-    for (const SpriteField& f : SPRITE_FIELDS) store_lsb_int(record, at + f.offset, f.value(sprite));
+    for (const SpriteField& f : SPRITE_FIELDS) put_lsb_int(record, at + f.offset, f.value(sprite));
     record[at + SPRITE_ACTIVE_AT] = static_cast<uint8_t>(sprite.active);
     encode_name(record, at + SPRITE_SCRIPT_AT, sprite.script, SPRITE_SCRIPT_SIZE);
   }

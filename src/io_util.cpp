@@ -69,7 +69,7 @@ static uint32_t read_lsb(FILE* f, int count) {
 
 static void write_lsb(uint32_t value, int count, FILE* f) {
   uint8_t bytes[4];
-  for (int i = 0; i < count; i++) bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+  put_lsb_field(bytes, 0, static_cast<std::size_t>(count), value);
   std::fwrite(bytes, 1, static_cast<std::size_t>(count), f);
 }
 

@@ -52,6 +52,17 @@ inline uint32_t lsb_uint_at(std::span<const uint8_t> bytes, std::size_t offset) 
 inline int16_t lsb_short_at(std::span<const uint8_t> bytes, std::size_t offset) {
   return static_cast<int16_t>(lsb_field_at(bytes, offset, 2));
 }
+// The matching writers; a field that does not fit is not written.
+inline void put_lsb_field(std::span<uint8_t> bytes, std::size_t offset, std::size_t count, uint32_t value) {
+  if (offset > bytes.size() || bytes.size() - offset < count) return;
+  for (std::size_t i = 0; i < count; i++) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+inline void put_lsb_int(std::span<uint8_t> bytes, std::size_t offset, int32_t value) {
+  put_lsb_field(bytes, offset, 4, static_cast<uint32_t>(value));
+}
+inline void put_lsb_uint(std::span<uint8_t> bytes, std::size_t offset, uint32_t value) {
+  put_lsb_field(bytes, offset, 4, value);
+}
 
 // Confines a relative file name given by data or scripts: refuses absolute
 // names, ".." components and embedded NULs (nullopt), turns "\" into "/" and

@@ -128,6 +128,19 @@ TEST(LsbFields, BufferReadersCheckTheirRange) {
   EXPECT_EQ(lsb_short_at(view, 100), 0);
 }
 
+TEST(LsbFields, BufferWritersStoreWhatTheReadersReadAndSkipWhatDoesNotFit) {
+  std::vector<uint8_t> bytes(6, 0xAA);
+  put_lsb_uint(bytes, 0, 0x12345678u);
+  put_lsb_int(bytes, 2, -2);
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{0x78, 0x56, 0xFE, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(lsb_int_at(bytes, 2), -2);
+  for (std::size_t offset : {3u, 6u, 100u}) {
+    std::vector<uint8_t> kept = bytes;
+    put_lsb_int(kept, offset, 7);
+    EXPECT_EQ(kept, bytes) << "a field at " << offset << " of 6 bytes is not written";
+  }
+}
+
 TEST(ConfineRelative, RefusesEscapesAndNormalises) {
   struct Case {
     std::string file;

@@ -56,7 +56,8 @@ inline void write_bytes(const fs::path& file, const std::vector<uint8_t>& bytes)
 inline int32_t int_at(const std::vector<uint8_t>& bytes, std::size_t offset) { return lsb_int_at(bytes, offset); }
 
 inline void put_int(std::vector<uint8_t>& bytes, std::size_t offset, int32_t value) {
-  for (int i = 0; i < 4; i++) bytes.at(offset + i) = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+  if (offset > bytes.size() || bytes.size() - offset < 4) ADD_FAILURE() << "field " << offset << " lies past the end";
+  put_lsb_int(bytes, offset, value);
 }
 
 // Names of the files in `dir`, to see that a failed write left no temporary.

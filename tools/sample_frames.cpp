@@ -9,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "io_util.h"
+
 namespace sample {
 
 // Layout of "dir.ff": uint32 count, 17-byte index entries (uint32 offset,
@@ -119,19 +121,15 @@ void write_loose_frames(const fs::path& dir, std::string_view prefix, const std:
   }
 }
 
-static void put_uint32(std::vector<uint8_t>& bytes, std::size_t at, uint32_t value) {
-  for (int i = 0; i < 4; i++) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
 std::vector<uint8_t> dir_ff_bytes(const std::vector<ArchiveMember>& members, const ArchiveOverrides& overrides) {
   std::size_t entries = members.size() + 1;
   std::size_t data_start = ARCHIVE_COUNT_SIZE + ARCHIVE_ENTRY_SIZE * entries;
   std::vector<uint8_t> bytes(data_start, 0);
-  put_uint32(bytes, 0, overrides.count.value_or(static_cast<uint32_t>(entries)));
+  put_lsb_uint(bytes, 0, overrides.count.value_or(static_cast<uint32_t>(entries)));
   for (std::size_t i = 0; i < entries; i++) {
     std::size_t at = ARCHIVE_COUNT_SIZE + ARCHIVE_ENTRY_SIZE * i;
     auto forced = overrides.offsets.find(i);
-    put_uint32(bytes, at, forced != overrides.offsets.end() ? forced->second : static_cast<uint32_t>(bytes.size()));
+    put_lsb_uint(bytes, at, forced != overrides.offsets.end() ? forced->second : static_cast<uint32_t>(bytes.size()));
     if (i == members.size()) break;
     const std::string& name = members[i].name;
     std::memcpy(&bytes[at + 4], name.data(), std::min(name.size(), ARCHIVE_NAME_SIZE));
