@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -74,6 +75,9 @@ struct label_index {
 }  // namespace
 static std::array<label_index, MAX_SCRIPTS> label_indexes;
 static std::unordered_map<std::string, binding> bindings;
+// The lower-cased first bytes of the built-ins' names: most statements start
+// with a variable, which can then skip the table.
+static std::bitset<256> binding_initials;
 static int statement_nesting = 0;
 static int activations = 0;
 
@@ -178,23 +182,29 @@ class space_fields {
 };
 }  // namespace
 
-// Word `word` (from 1) of `line`, words separated by runs of spaces, as
-// get_word reads it but without a copy.
-static std::string_view word_view(std::string_view line, int word) {
-  const std::size_t size = line.size();
-  std::size_t pos = 0;
-  for (int counter = 1; pos < size && counter != word;) {
-    if (line[pos] == ' ') {
-      while (pos < size && line[pos] == ' ') pos++;
-      counter++;
-    } else {
-      while (pos < size && line[pos] != ' ') pos++;
-    }
+// The words of a line one after another, separated by runs of spaces, as
+// get_word numbers them, scanning the line once; views into the line.
+namespace {
+class space_run_words {
+ public:
+  explicit space_run_words(std::string_view line) : line_(line) {}
+  // The next word; "" once the line has no more.
+  std::string_view next() {
+    const std::size_t size = line_.size();
+    if (!first_)
+      while (pos_ < size && line_[pos_] == ' ') pos_++;
+    first_ = false;
+    const std::size_t start = pos_;
+    while (pos_ < size && line_[pos_] != ' ') pos_++;
+    return line_.substr(start, pos_ - start);
   }
-  std::size_t end = pos;
-  while (end < size && line[end] != ' ') end++;
-  return line.substr(pos, end - pos);
-}
+
+ private:
+  std::string_view line_;
+  std::size_t pos_ = 0;
+  bool first_ = true;
+};
+}  // namespace
 
 static void erase_all(std::string& s, std::string_view what) {
   for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
@@ -228,11 +238,12 @@ static void pluxc_free_data(void* data) { delete static_cast<refinfo*>(data); }
 
 static int pluxc_load_script(const std::string& path, int script);
 
-refinfo* pluxc_refinfo(int script) {
-  scriptinfo* info = scripting_slot(script);
+static refinfo* refinfo_of(const scriptinfo* info) {
   if (info == nullptr || info->engine == nullptr || info->engine->load_script != pluxc_load_script) return nullptr;
   return static_cast<refinfo*>(info->data);
 }
+
+refinfo* pluxc_refinfo(int script) { return refinfo_of(scripting_slot(script)); }
 
 static void pluxc_kill_script(int script) {
   if (script < 1 || script >= MAX_SCRIPTS) return;
@@ -433,17 +444,17 @@ void pluxc_make_int(std::string_view name, int value, int scope, int) { scriptin
 
 // The names that mean something before any variable ("&current_sprite", ...).
 static bool special_value(std::string_view name, int script, int& value) {
-  if (compare(name, "&current_sprite")) {
+  if (is_keyword(name, "&current_sprite")) {
     const scriptinfo* info = scripting_slot(script);
     value = info ? info->sprite : 0;
     return true;
   }
-  if (compare(name, "&current_script")) {
+  if (is_keyword(name, "&current_script")) {
     value = script;
     return true;
   }
   if (dversion < 108) return false;
-  if (compare(name, "&return")) {
+  if (is_keyword(name, "&return")) {
     value = returnint;
     return true;
   }
@@ -486,15 +497,18 @@ static int expanded_value(std::string word, int script) {
 }
 
 int var_figure(std::string_view text, int script) {
-  const std::string_view op = word_view(text, 2);
+  space_run_words words(text);
+  const std::string_view first = words.next();
+  const std::string_view op = words.next();
+  const std::string_view third = words.next();
   if (op.empty()) {
     std::string value(text);
     if (value.starts_with('&')) decipher_string(value, script);
     return read_decimal(value);
   }
-  int left = expanded_value(std::string(word_view(text, 1)), script);
+  int left = expanded_value(std::string(first), script);
   std::string storage;
-  int right = expanded_value(std::string(without_chars(word_view(text, 3), ")", storage)), script);
+  int right = expanded_value(std::string(without_chars(third, ")", storage)), script);
   if (debug_shown()) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧮 Compared %d to %d", left, right);
   if (op == "==") return left == right;
   if (op == ">") return left > right;
@@ -604,7 +618,13 @@ int get_parms(std::string_view, int script, std::string_view text, const int* pa
 
 bool signatures_eq_p(const int* a, const int* b) { return std::equal(a, a + 10, b); }
 
+static unsigned char lower_initial(std::string_view name) {
+  const unsigned char c = name.empty() ? '\0' : static_cast<unsigned char>(name[0]);
+  return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+}
+
 const binding* pluxc_bindings_lookup(std::string_view name) {
+  if (!binding_initials.test(lower_initial(name))) return nullptr;
   std::string key(name);
   strtolower(key);
   auto found = bindings.find(key);
@@ -617,6 +637,7 @@ void pluxc_bindings_add(const binding& b) {
   if (bindings.contains(key)) internal_error("Internal error: attempting to redeclare PluxC function %s", key.c_str());
   binding stored = b;
   stored.funcname = key;
+  binding_initials.set(lower_initial(key));
   bindings.emplace(std::move(key), std::move(stored));
 }
 
@@ -993,9 +1014,10 @@ static const assignment_form assignment_forms[] = {
 };
 
 static pluxc_parser_state statement(int script, std::string& line, int doelse) {
-  refinfo* r = pluxc_refinfo(script);
+  const scriptinfo* info = scripting_slot(script);
+  refinfo* r = refinfo_of(info);
   if (r == nullptr) return PXCPS_YIELD;
-  const unsigned generation = script_generation(script);
+  const unsigned generation = info->generation;
   if (r->level < 1) r->level = 1;
   if (line.empty()) return PXCPS_GOTO_NEXTLINE;
   if (line.starts_with("//")) {
@@ -1200,6 +1222,7 @@ void pluxc_init(script_engine* engine) {
   engine->resume_script = pluxc_run_script;
   for (std::string& s : slist) s.clear();
   bindings.clear();
+  binding_initials.reset();
   bindings.reserve(BUILTIN_TABLE_SIZE);
 }
 
@@ -1208,4 +1231,5 @@ void pluxc_quit() {
   kill_all_vars();
   pluxc_bindings_quit();
   bindings.clear();
+  binding_initials.reset();
 }
