@@ -30,14 +30,18 @@ void ImageLoader::quitBlitFormat() {
   blitFormat = nullptr;
 }
 
-SDL_Surface* ImageLoader::loadToBlitFormat(FILE* in) {
+SDL_Surface* ImageLoader::decode(FILE* in) {
   if (in == nullptr) return nullptr;
   SDL_RWops* rw = SDL_RWFromFP(in, SDL_TRUE);
   if (rw == nullptr) {
     std::fclose(in);
     return nullptr;
   }
-  SDL_Surface* image = IMG_Load_RW(rw, 1);
+  return IMG_Load_RW(rw, 1);
+}
+
+SDL_Surface* ImageLoader::loadToBlitFormat(FILE* in) {
+  SDL_Surface* image = decode(in);
   // 8-bit buffers have no alpha: a picture's alpha channel must not blend.
   if (image != nullptr && blit_format_is_8bit()) SDL_SetSurfaceBlendMode(image, SDL_BLENDMODE_NONE);
   return image;

@@ -24,8 +24,10 @@ class ImageLoader {
   // Frees the blit format (graphics shutdown).
   static void quitBlitFormat();
   // Decodes an open file; the file is closed in every case. NULL `in` or an
-  // undecodable picture give NULL. The picture keeps its own format; in 8-bit
-  // mode its blending is off.
+  // undecodable picture give NULL. The picture keeps its own format.
+  static SDL_Surface* decode(FILE* in);
+  // The same, for pictures drawn into the buffers: in 8-bit mode the
+  // picture's blending is off.
   static SDL_Surface* loadToBlitFormat(FILE* in);
   // Consumes `image`; returns an 8-bit picture carrying the blit format's
   // palette, transparent pixels keyed by an index no opaque colour uses.

@@ -3,8 +3,6 @@
 // the script built-ins. Never draws game content; main thread only.
 #include "gfx.h"
 
-#include <SDL_image.h>
-
 #include "IOGfxDisplaySW.h"
 #include "IOGfxSurfaceSW.h"
 #include "ImageLoader.h"
@@ -156,13 +154,7 @@ static SDL_Surface* to_physical_palette(SDL_Surface* picture) {
 // Loads a Questlet picture onto `target`; a failure changes nothing.
 static void load_fullscreen_picture(const char* name, IOGfxSurface* target) {
   if (name == nullptr || target == nullptr || g_display == nullptr) return;
-  SDL_Surface* picture = nullptr;
-  if (FILE* in = paths_questletfile_fopen(name, "rb")) {
-    if (SDL_RWops* rw = SDL_RWFromFP(in, SDL_TRUE))
-      picture = IMG_Load_RW(rw, 1);
-    else
-      std::fclose(in);
-  }
+  SDL_Surface* picture = ImageLoader::decode(paths_questletfile_fopen(name, "rb"));
   if (picture != nullptr && !truecolor && ImageLoader::blitFormat != nullptr &&
       ImageLoader::blitFormat->format->palette != nullptr)
     picture = to_physical_palette(picture);

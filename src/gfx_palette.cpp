@@ -3,11 +3,10 @@
 // along and never shown). Files are reached only through the path layer.
 #include "gfx_palette.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "ImageLoader.h"
 #include "paths.h"
 
 static SDL_Color phys_palette[GFX_PALETTE_SIZE];
@@ -62,21 +61,10 @@ int gfx_palette_set_from_surface(SDL_Surface* bmp) {
   return 0;
 }
 
-// Opens and decodes in one step; the stream closes the file on every path.
-static SDL_Surface* load_picture(FILE* in) {
-  if (in == nullptr) return nullptr;
-  SDL_RWops* rw = SDL_RWFromFP(in, SDL_TRUE);
-  if (rw == nullptr) {
-    std::fclose(in);
-    return nullptr;
-  }
-  return IMG_Load_RW(rw, 1);
-}
-
 int gfx_palette_set_from_bmp(const char* filename) {
   if (filename == nullptr) return -1;
-  SDL_Surface* bmp = load_picture(paths_questletfile_fopen(filename, "rb"));
-  if (bmp == nullptr) bmp = load_picture(paths_fallbackfile_fopen(filename, "rb"));
+  SDL_Surface* bmp = ImageLoader::decode(paths_questletfile_fopen(filename, "rb"));
+  if (bmp == nullptr) bmp = ImageLoader::decode(paths_fallbackfile_fopen(filename, "rb"));
   if (bmp == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 load_palette_from_bmp: couldn't open '%s': %s", filename,
                  SDL_GetError());
