@@ -89,7 +89,7 @@ void fade_row(const Uint32* s, Uint32* d, int w, Uint32 b) {
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
-#define GFX_HAVE_AVX2_FADE 1
+#define GFX_HAVE_AVX2 1
 // The same fade eight pixels at a time, for processors that have AVX2; the
 // program is built for the plain x86-64 baseline and picks this at run time.
 __attribute__((target("avx2"))) void fade_row_avx2(const Uint32* s, Uint32* d, int w, Uint32 b) {
@@ -174,6 +174,20 @@ struct AxisMap {
   std::vector<int> first;
   std::vector<int> second;
   std::vector<Uint32> weight;
+  // What the tables were made for: most sprites of a frame share their
+  // sizes, so the last tables usually serve the next call as they are.
+  struct Inputs {
+    int begin, end, target_size;
+    long long zoomed_origin, zoomed_size;
+    double factor;
+    int size;
+    bool bilinear;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs inputs{};
+  bool made = false;
+  // Counts the remakes, so tables derived from these can tell they are stale.
+  unsigned generation = 0;
 };
 
 // Destination offsets begin..end (relative to the target's origin) onto a
@@ -181,6 +195,11 @@ struct AxisMap {
 // `zoomed_origin` and spans `zoomed_size` pixels over `target_size`.
 void map_axis(int begin, int end, int target_size, long long zoomed_origin, long long zoomed_size, double factor,
               int size, bool bilinear, AxisMap& m) {
+  const AxisMap::Inputs inputs{begin, end, target_size, zoomed_origin, zoomed_size, factor, size, bilinear};
+  if (m.made && m.inputs == inputs) return;
+  m.inputs = inputs;
+  m.made = true;
+  m.generation++;
   int n = end - begin;
   m.first.resize(n);
   m.second.resize(n);
@@ -279,6 +298,42 @@ void blend_columns(const Uint32* row, const int* first, const int* second, const
   for (; i < n; i++) out[i] = lerp_bytes(row[first[i]], row[second[i]], weight[i]);
 }
 
+#ifdef GFX_HAVE_AVX2
+// blend_columns four pixels at a time, for slot tables where each second
+// slot is the first one or the next (or its weight is 0, which makes the
+// second sample count for nothing): each pixel's two samples are then one
+// 64-bit load, the second replaced by the first where the slots are equal.
+// `row` holds one readable pixel past its last slot. The same integer steps
+// as lerp_lanes, so the results are those of the plain loop.
+__attribute__((target("avx2"))) void blend_column_pairs_avx2(const Uint32* row, const int* first, const int* second,
+                                                             const Uint32* weight, Uint32* out, int n) {
+  const __m256i one = _mm256_set1_epi16(WEIGHT_ONE);
+  // The low 16 bits of each 64-bit weight, repeated over its four lanes.
+  const __m256i spread =
+      _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9, 0, 1, 0, 1, 0, 1, 0, 1, 8, 9, 8, 9, 8, 9, 8, 9);
+  const __m256i firsts_then_seconds = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+  auto pair = [row](int slot) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + slot)); };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m256i pairs = _mm256_set_m128i(_mm_unpacklo_epi64(pair(first[i + 2]), pair(first[i + 3])),
+                                     _mm_unpacklo_epi64(pair(first[i]), pair(first[i + 1])));
+    pairs = _mm256_permutevar8x32_epi32(pairs, firsts_then_seconds);
+    __m128i a = _mm256_castsi256_si128(pairs);
+    __m128i same = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(first + i)),
+                                   _mm_loadu_si128(reinterpret_cast<const __m128i*>(second + i)));
+    __m128i b = _mm_blendv_epi8(_mm256_extracti128_si256(pairs, 1), a, same);
+    __m256i w = _mm256_shuffle_epi8(
+        _mm256_cvtepu32_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(weight + i))), spread);
+    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_cvtepu8_epi16(a), _mm256_sub_epi16(one, w)),
+                                   _mm256_mullo_epi16(_mm256_cvtepu8_epi16(b), w));
+    __m256i packed = _mm256_packus_epi16(_mm256_srli_epi16(sum, 8), _mm256_setzero_si256());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm256_castsi256_si128(_mm256_permute4x64_epi64(packed, 0x08)));
+  }
+  for (; i < n; i++) out[i] = lerp_bytes(row[first[i]], row[second[i]], weight[i]);
+}
+#endif
+
 // Stores the pixels of `in` whose colour bits differ from the key's.
 void store_unkeyed(const Uint32* in, Uint32* out, int n, Uint32 colour_bits, Uint32 key_colour) {
   int i = 0;
@@ -376,7 +431,7 @@ void gfx_primitives_fade(const SDL_Surface* src, SDL_Surface* dst, int brightnes
   Uint32 b = static_cast<Uint32>(std::clamp(brightness, 0, 255));
   int w = std::min(src->w, dst->w);
   int h = std::min(src->h, dst->h);
-#ifdef GFX_HAVE_AVX2_FADE
+#ifdef GFX_HAVE_AVX2
   static const bool avx2 = __builtin_cpu_supports("avx2");
   auto row = avx2 ? fade_row_avx2 : fade_row;
 #else
@@ -584,17 +639,30 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
     // per pixel whenever the picture is enlarged.
     static std::vector<int> used_columns, slot_first, slot_second;
     static std::vector<Uint32> blended_row, out_row;
-    used_columns.clear();
-    slot_first.resize(width);
-    slot_second.resize(width);
-    for (int i = 0; i < width; i++)
-      for (int c : {cols.first[i], cols.second[i]}) {
-        if (used_columns.empty() || used_columns.back() < c) used_columns.push_back(c);
-        (c == cols.first[i] ? slot_first : slot_second)[i] = static_cast<int>(used_columns.size()) - 1;
-      }
-    blended_row.resize(used_columns.size());
+    static unsigned slots_generation = 0;
+    if (slots_generation != cols.generation) {
+      slots_generation = cols.generation;
+      used_columns.clear();
+      slot_first.assign(width, 0);
+      slot_second.assign(width, 0);
+      for (int i = 0; i < width; i++)
+        for (int c : {cols.first[i], cols.second[i]}) {
+          if (used_columns.empty() || used_columns.back() < c) used_columns.push_back(c);
+          (c == cols.first[i] ? slot_first : slot_second)[i] = static_cast<int>(used_columns.size()) - 1;
+        }
+    }
+    // One spare pixel for the paired loads.
+    blended_row.assign(used_columns.size() + 1, 0);
     out_row.resize(width);
     const bool contiguous = used_columns.back() - used_columns.front() + 1 == static_cast<int>(used_columns.size());
+    auto columns = blend_columns;
+#ifdef GFX_HAVE_AVX2
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    bool paired = avx2;
+    for (int i = 0; i < width && paired; i++)
+      paired = slot_second[i] == slot_first[i] || slot_second[i] == slot_first[i] + 1 || cols.weight[i] == 0;
+    if (paired) columns = blend_column_pairs_avx2;
+#endif
     for (std::size_t j = 0; j < rows.first.size(); j++) {
       const Uint8* r0 = row8(pixels, rows.first[j]);
       const Uint8* r1 = row8(pixels, rows.second[j]);
@@ -612,8 +680,7 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
       }
       int y = static_cast<int>(y0) + static_cast<int>(j);
       Uint32* d32 = dst_packed32 ? row32(dst, y) + x0 : nullptr;
-      blend_columns(blended_row.data(), slot_first.data(), slot_second.data(), cols.weight.data(), out_row.data(),
-                    width);
+      columns(blended_row.data(), slot_first.data(), slot_second.data(), cols.weight.data(), out_row.data(), width);
       // A blended result that happens to equal the key is dropped, as a keyed
       // copy of a zoomed picture drops it.
       if (same_layout && d32 != nullptr) {
