@@ -145,10 +145,7 @@ static void hot_key(const SDL_Event* ev) {
         pluxc_console_show();
       break;
     case SDLK_d:
-      if (debug_mode)
-        log_debug_off();
-      else
-        log_debug_on(1);
+      log_debug_toggle();
       break;
     case SDLK_h: drawhard = true; break;
     case SDLK_m: StopMidi(); break;

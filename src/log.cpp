@@ -142,6 +142,13 @@ void log_debug_off() {
   SDL_LogSetPriority(SDL_LOG_CATEGORY_ERROR, SDL_LOG_PRIORITY_CRITICAL);
 }
 
+void log_debug_toggle() {
+  if (debug_mode)
+    log_debug_off();
+  else
+    log_debug_on(1);
+}
+
 void log_set_output_file(const char* filename) {
   std::shared_ptr<spdlog::sinks::basic_file_sink_mt> file;
   try {

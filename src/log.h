@@ -31,6 +31,8 @@ void log_clear_buffer();
 
 void log_debug_on(int level);
 void log_debug_off();
+// The debug key and button: off when on, else on at level 1.
+void log_debug_toggle();
 // Adds a truncating file sink for `filename` to the program logger; a file
 // that cannot be created is reported and logging goes on without it.
 void log_set_output_file(const char* filename);

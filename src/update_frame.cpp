@@ -101,12 +101,7 @@ static void sample_controller() {
   if (SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT) > TRIGGER_THRESHOLD) sjoy.joybit[1] = 1;
 
   bool right_stick = SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSTICK);
-  if (right_stick && !right_stick_was_down) {
-    if (debug_mode)
-      log_debug_off();
-    else
-      log_debug_on(1);
-  }
+  if (right_stick && !right_stick_was_down) log_debug_toggle();
   right_stick_was_down = right_stick;
 }
 

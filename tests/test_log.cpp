@@ -166,6 +166,18 @@ TEST(LogLevels, EachDebugLevelSetsItsPrioritiesAndLoggerLevels) {
   }
 }
 
+TEST(LogLevels, ToggleSwitchesDebugOnAtLevelOneAndOffAgain) {
+  SDL_LogSetOutputFunction(discard_output, nullptr);
+  log_init();
+  log_debug_toggle();
+  EXPECT_EQ(debug_mode, 1);
+  EXPECT_EQ(SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION), SDL_LOG_PRIORITY_DEBUG) << "level 1";
+  log_debug_toggle();
+  EXPECT_EQ(debug_mode, 0);
+  EXPECT_EQ(SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION), SDL_LOG_PRIORITY_ERROR);
+  log_quit();
+}
+
 TEST(LogLevels, DebugOnAndOffReturnsToTheQuietState) {
   SDL_LogSetOutputFunction(discard_output, nullptr);
   log_init();
