@@ -375,6 +375,14 @@ static int visible_among(const Entries& entries, std::string_view name, int scop
   return global;
 }
 
+// has_name for a name already case-folded.
+static bool has_folded_name(const varman& v, const std::array<unsigned char, VAR_NAME_MAX>& folded, std::size_t size) {
+  if (v.name[size] != '\0') return false;
+  for (std::size_t k = 0; k < size; k++)
+    if (fold_case(v.name[k]) != folded[k]) return false;
+  return true;
+}
+
 namespace {
 // Which question a kept answer answers: the entry of exactly this scope, or
 // the visible one under either rule set.
@@ -410,7 +418,7 @@ static int kept_answer(std::string_view name, int scope, lookup_rule rule, Scan 
       kept.folded == folded) {
     if (kept.entry == 0) return 0;
     const varman& v = play.var[kept.entry];
-    if (v.active && v.scope == kept.entry_scope && has_name(v, name)) return kept.entry;
+    if (v.active && v.scope == kept.entry_scope && has_folded_name(v, folded, name.size())) return kept.entry;
   }
   const int entry = scan();
   kept.generation = var_generation;
