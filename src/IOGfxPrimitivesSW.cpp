@@ -334,23 +334,6 @@ __attribute__((target("avx2"))) void blend_column_pairs_avx2(const Uint32* row, 
 }
 #endif
 
-// Stores the pixels of `in` whose colour bits differ from the key's.
-void store_unkeyed(const Uint32* in, Uint32* out, int n, Uint32 colour_bits, Uint32 key_colour) {
-  int i = 0;
-#ifdef __SSE2__
-  const __m128i bits = _mm_set1_epi32(static_cast<int>(colour_bits));
-  const __m128i key = _mm_set1_epi32(static_cast<int>(key_colour));
-  for (; i + 4 <= n; i += 4) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-    __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(v, bits), key);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                     _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
-  }
-#endif
-  for (; i < n; i++) out[i] = (in[i] & colour_bits) == key_colour ? out[i] : in[i];
-}
-
 // SDL_UpperBlit's clipping, in 64 bits where SDL's int sums could wrap: the
 // source rectangle is cut to the picture (moving the target where it starts
 // before it), then the target to dst's clip rectangle. `at` keeps SDL's moved
@@ -391,38 +374,82 @@ bool identical_palettes(const SDL_Palette* from, const SDL_Palette* to) {
                         std::memcmp(from->colors, to->colors, sizeof(SDL_Color) * from->ncolors) == 0);
 }
 
+// The keyed stores below may end with a step that overlaps the previous
+// one: storing a pixel twice gives the same result, as keyed pixels keep
+// the destination's value and the others take the source's again.
+
 void copy_keyed_row8(const Uint8* s, Uint8* d, int n, Uint8 key) {
   int x = 0;
 #ifdef __SSE2__
   const __m128i k = _mm_set1_epi8(static_cast<char>(key));
-  for (; x + 16 <= n; x += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+  auto step = [&](int at) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + at));
+    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + at));
     __m128i keyed = _mm_cmpeq_epi8(v, k);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at),
                      _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, v)));
-  }
+  };
+  for (; x + 16 <= n; x += 16) step(x);
+  if (x < n && n >= 16) step(n - 16), x = n;
 #endif
   for (; x < n; x++)
     if (s[x] != key) d[x] = s[x];
 }
 
-// Pixels whose value is not the key are stored masked by `kept`.
-void copy_keyed_row32(const Uint32* s, Uint32* d, int n, Uint32 key, Uint32 kept) {
+// out[i] = in[i] & kept, except where in[i] & compared is the key: the
+// stretch compares colour bits and keeps all, SDL's plain keyed copy
+// compares all bits and keeps the colour bits.
+void store_unkeyed(const Uint32* in, Uint32* out, int n, Uint32 compared, Uint32 key, Uint32 kept) {
   int x = 0;
 #ifdef __SSE2__
+  const __m128i bits = _mm_set1_epi32(static_cast<int>(compared));
   const __m128i k = _mm_set1_epi32(static_cast<int>(key));
   const __m128i mask = _mm_set1_epi32(static_cast<int>(kept));
-  for (; x + 4 <= n; x += 4) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
-    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
-    __m128i keyed = _mm_cmpeq_epi32(v, k);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x),
+  auto step = [&](int at) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at));
+    __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + at));
+    __m128i keyed = _mm_cmpeq_epi32(_mm_and_si128(v, bits), k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
                      _mm_or_si128(_mm_and_si128(keyed, old), _mm_andnot_si128(keyed, _mm_and_si128(v, mask))));
-  }
+  };
+  for (; x + 4 <= n; x += 4) step(x);
+  if (x < n && n >= 4) step(n - 4), x = n;
 #endif
   for (; x < n; x++)
-    if (s[x] != key) d[x] = s[x] & kept;
+    if ((in[x] & compared) != key) out[x] = in[x] & kept;
+}
+
+#ifdef GFX_HAVE_AVX2
+// The same eight pixels at a time; rows under eight go the narrow way.
+__attribute__((target("avx2"))) void store_unkeyed_avx2(const Uint32* in, Uint32* out, int n, Uint32 compared,
+                                                        Uint32 key, Uint32 kept) {
+  const __m256i bits = _mm256_set1_epi32(static_cast<int>(compared));
+  const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
+  const __m256i mask = _mm256_set1_epi32(static_cast<int>(kept));
+  if (n < 8) return store_unkeyed(in, out, n, compared, key, kept);
+  // Steps of eight, the last one ending at the row's end.
+  for (int x = 0;; x += 8) {
+    if (x + 8 > n) x = n - 8;
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out + x));
+    __m256i keyed = _mm256_cmpeq_epi32(_mm256_and_si256(v, bits), k);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_blendv_epi8(_mm256_and_si256(v, mask), old, keyed));
+    if (x + 8 >= n) break;
+  }
+}
+
+bool have_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
+
+auto unkeyed_store() {
+#ifdef GFX_HAVE_AVX2
+  return have_avx2() ? store_unkeyed_avx2 : store_unkeyed;
+#else
+  return store_unkeyed;
+#endif
 }
 
 }  // namespace
@@ -432,8 +459,7 @@ void gfx_primitives_fade(const SDL_Surface* src, SDL_Surface* dst, int brightnes
   int w = std::min(src->w, dst->w);
   int h = std::min(src->h, dst->h);
 #ifdef GFX_HAVE_AVX2
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  auto row = avx2 ? fade_row_avx2 : fade_row;
+  auto row = have_avx2() ? fade_row_avx2 : fade_row;
 #else
   auto row = fade_row;
 #endif
@@ -523,6 +549,7 @@ void gfx_primitives_copy(SDL_Surface* src, const SDL_Surface* pixels, const SDL_
   // SDL's run-length copy keeps a pixel's unused byte; its plain keyed copy
   // clears it.
   const Uint32 kept = SDL_HasSurfaceRLE(src) ? ~0u : src->format->Rmask | src->format->Gmask | src->format->Bmask;
+  const auto store = unkeyed_store();
   for (int j = 0; j < at.h; j++) {
     const Uint8* s = row8(pixels, from.y + j) + from.x * bytes;
     Uint8* d = row8(dst, at.y + j) + at.x * bytes;
@@ -531,7 +558,7 @@ void gfx_primitives_copy(SDL_Surface* src, const SDL_Surface* pixels, const SDL_
     else if (bytes == 1)
       copy_keyed_row8(s, d, at.w, static_cast<Uint8>(key));
     else
-      copy_keyed_row32(reinterpret_cast<const Uint32*>(s), reinterpret_cast<Uint32*>(d), at.w, key, kept);
+      store(reinterpret_cast<const Uint32*>(s), reinterpret_cast<Uint32*>(d), at.w, ~0u, key, kept);
   }
 }
 
@@ -657,8 +684,7 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
     const bool contiguous = used_columns.back() - used_columns.front() + 1 == static_cast<int>(used_columns.size());
     auto columns = blend_columns;
 #ifdef GFX_HAVE_AVX2
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    bool paired = avx2;
+    bool paired = have_avx2();
     for (int i = 0; i < width && paired; i++)
       paired = slot_second[i] == slot_first[i] || slot_second[i] == slot_first[i] + 1 || cols.weight[i] == 0;
     if (paired) columns = blend_column_pairs_avx2;
@@ -685,7 +711,7 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
       // copy of a zoomed picture drops it.
       if (same_layout && d32 != nullptr) {
         if (keyed)
-          store_unkeyed(out_row.data(), d32, width, colour_bits, key_colour);
+          unkeyed_store()(out_row.data(), d32, width, colour_bits, key_colour, ~0u);
         else
           std::copy(out_row.begin(), out_row.end(), d32);
         continue;
