@@ -8,6 +8,7 @@
 
 #include "app.h"
 #include "bgm.h"
+#include "disk_audio.h"
 #include "harness.h"
 #include "sample_audio.h"
 #include "sample_frames.h"
@@ -181,9 +182,7 @@ TEST(MusicDevice, MusicIsAudibleWithTheDiskDriver) {
   fs::create_directories(world.questlet() / "sound");
   sample::write_bytes(world.questlet() / "sound" / "song.mod", sample::tracker_module("Disk", 2, 16));
   const fs::path raw = dir / "music.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  harness::use_disk_audio(raw);
   sound_on = 1;
   sfx_init();
   ASSERT_EQ(sound_on, 1);
@@ -192,12 +191,7 @@ TEST(MusicDevice, MusicIsAudibleWithTheDiskDriver) {
   for (int i = 0; i < 200 && sfx_audio_clock() < started + 1.0; i++) SDL_Delay(10);
   bgm_quit();
   sfx_quit();
-  const std::string bytes = harness::read_file(raw);
-  int peak = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    peak = std::max(peak, std::abs(int(int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8)))));
-  }
-  EXPECT_GT(peak, 1000) << bytes.size() << " bytes";
+  EXPECT_GT(harness::peak_sample(raw), 1000) << fs::file_size(raw) << " bytes";
 }
 
 }  // namespace

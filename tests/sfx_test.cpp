@@ -12,6 +12,7 @@
 
 #include "app.h"
 #include "debug.h"
+#include "disk_audio.h"
 #include "harness.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
@@ -591,9 +592,7 @@ TEST(EffectsDevice, DiskDriverCarriesTheEffects) {
   world_test::World world;
   const fs::path raw = dir / "out.raw";
   fs::create_directories(world.questlet() / "sound");
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "0", 1);
+  harness::use_disk_audio(raw);
   ASSERT_TRUE(sample::write_sound(world.questlet() / "sound" / "t.wav", sample::sine(440, 1.0, 22050), 1, 22050));
   harness::LogCapture log;
   sound_on = 1;
@@ -615,13 +614,7 @@ TEST(EffectsDevice, DiskDriverCarriesTheEffects) {
     sfx_tick();
   }
   sfx_quit();
-  const std::string bytes = harness::read_file(raw);
-  int peak = 0;
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const int16_t s = int16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
-    peak = std::max(peak, std::abs(int(s)));
-  }
-  EXPECT_GT(peak, 3000) << bytes.size() << " bytes written";
+  EXPECT_GT(harness::peak_sample(raw), 3000) << fs::file_size(raw) << " bytes written";
 }
 
 TEST(EffectsDevice, ABogusDriverLeavesSoundOff) {
