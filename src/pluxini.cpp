@@ -224,6 +224,17 @@ static int sequence_number(const definition_line& w, std::string_view line) {
   return 0;
 }
 
+// Declares and loads the sequence of a LOAD_SEQUENCE line; false (logged when
+// the number is outside the table) when nothing was loaded.
+static bool load_sequence_line(const definition_line& w, std::string_view text, const char* line) {
+  int seq_no = sequence_number(w, text);
+  if (seq_no == 0) return false;
+  sprites_load_request s = read_sequence_line(w, seq_no);
+  declare_sequence(s.seq_no, line);
+  load_sprites(s);
+  return true;
+}
+
 void pre_figure_out(const char* line, bool playmidi) {
   std::string_view text = line != nullptr ? line : "";
   definition_line w(text);
@@ -231,11 +242,7 @@ void pre_figure_out(const char* line, bool playmidi) {
   if (w.command_is("LOAD_SEQUENCE"sv)) {
     if (int seq_no = sequence_number(w, text); seq_no != 0) declare_sequence(seq_no, line);
   } else if (w.command_is("LOAD_SEQUENCE_NOW"sv)) {
-    int seq_no = sequence_number(w, text);
-    if (seq_no == 0) return;
-    sprites_load_request s = read_sequence_line(w, seq_no);
-    declare_sequence(s.seq_no, line);
-    load_sprites(s);
+    load_sequence_line(w, text, line);
   } else if (idata d = read_correction(w); d.type != IDATA_EMPTY) {
     if (!correction_line_fits(w, d.type)) return warn_ignored(text);
     make_idata(d.type, d.seq, d.frame, d.xoffset, d.yoffset, d.hardbox);
@@ -254,12 +261,7 @@ void figure_out(const char* line) {
   std::string_view text = line != nullptr ? line : "";
   definition_line w(text);
   if (w.command_is("LOAD_SEQUENCE_NOW"sv) || w.command_is("LOAD_SEQUENCE"sv)) {
-    int seq_no = sequence_number(w, text);
-    if (seq_no == 0) return;
-    sprites_load_request s = read_sequence_line(w, seq_no);
-    declare_sequence(s.seq_no, line);
-    load_sprites(s);
-    program_idata();
+    if (load_sequence_line(w, text, line)) program_idata();
     return;
   }
   idata d = read_correction(w);
