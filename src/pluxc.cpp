@@ -112,13 +112,14 @@ static unsigned script_generation(int script) {
 
 // ---- Text helpers --------------------------------------------------------------
 
-// A statement's keyword test: most words differ in length, which needs no scan.
+// A keyword or special name test: most words differ in length, which needs no scan.
 static bool is_keyword(std::string_view word, std::string_view keyword) {
   return word.size() == keyword.size() && compare(word, keyword);
 }
 
-// SDL drops debug messages below the category's priority; messages whose
-// arguments cost work to build are only built when they would be shown.
+// SDL drops debug messages below the category's priority. The messages of the
+// statements a loop runs on every pass, and those whose arguments cost work
+// to build, are only formatted when they would be shown.
 static bool debug_shown() {
   return SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) <= SDL_LOG_PRIORITY_DEBUG;
 }
