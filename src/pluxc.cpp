@@ -120,9 +120,7 @@ static bool is_keyword(std::string_view word, std::string_view keyword) {
 // SDL drops debug messages below the category's priority. The messages of the
 // statements a loop runs on every pass, and those whose arguments cost work
 // to build, are only formatted when they would be shown.
-static bool debug_shown() {
-  return SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) <= SDL_LOG_PRIORITY_DEBUG;
-}
+static bool debug_shown() { return SDL_LogGetPriority(SDL_LOG_CATEGORY_APPLICATION) <= SDL_LOG_PRIORITY_DEBUG; }
 
 static void strip_leading_spaces(std::string& s) { s.erase(0, s.find_first_not_of(' ')); }
 
@@ -961,9 +959,9 @@ static void condition_form(int script, std::string& line, unsigned generation) {
   std::string_view after;
   if (close != std::string::npos) {
     const std::size_t second = line.find(')', close + 1);
-    after = without_chars(std::string_view(line).substr(close + 1, second == std::string::npos ? std::string::npos
-                                                                                                : second - close - 1),
-                          "\r\n", after_storage);
+    after = without_chars(
+        std::string_view(line).substr(close + 1, second == std::string::npos ? std::string::npos : second - close - 1),
+        "\r\n", after_storage);
   }
   auto run_inner = [&]() {
     std::string inner = line.substr(1);

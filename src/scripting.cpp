@@ -437,7 +437,8 @@ int var_exists(std::string_view name, int scope) {
 
 int search_var_with_this_scope(std::string_view name, int scope) {
   const lookup_rule rule = dversion >= 108 ? LOCAL_FIRST : FIRST_IN_TABLE;
-  const int entry = kept_answer(name, scope, rule, [&] { return std::max(visible_among(active_entries(), name, scope), 0); });
+  const int entry =
+      kept_answer(name, scope, rule, [&] { return std::max(visible_among(active_entries(), name, scope), 0); });
   return entry > 0 ? entry : -1;
 }
 
