@@ -365,13 +365,28 @@ bool clip_copy(const SDL_Surface* src, const SDL_Rect* srcrect, const SDL_Surfac
   return true;
 }
 
+// SDL_GetColorKey writes an error text for pictures without key, which
+// costs more than copying a small sprite.
+bool has_key(SDL_Surface* s, Uint32& key) { return SDL_HasColorKey(s) && SDL_GetColorKey(s, &key) == 0; }
+
 // SDL copies 8-bit indices unchanged only between palettes it takes as
 // identical: the same object, or the source's entries equal to the first of
 // the destination's.
+// SDL decides this once per pair of palette versions; so does this, as the
+// comparison costs as much as copying a small sprite.
 bool identical_palettes(const SDL_Palette* from, const SDL_Palette* to) {
   if (from == nullptr || to == nullptr) return false;
-  return from == to || (from->ncolors <= to->ncolors &&
-                        std::memcmp(from->colors, to->colors, sizeof(SDL_Color) * from->ncolors) == 0);
+  static const SDL_Palette* last_from = nullptr;
+  static const SDL_Palette* last_to = nullptr;
+  static Uint32 from_version = 0, to_version = 0;
+  static bool last_answer = false;
+  if (from == last_from && to == last_to && from->version == from_version && to->version == to_version)
+    return last_answer;
+  last_answer = from == to || (from->ncolors <= to->ncolors &&
+                               std::memcmp(from->colors, to->colors, sizeof(SDL_Color) * from->ncolors) == 0);
+  last_from = from, last_to = to;
+  from_version = from->version, to_version = to->version;
+  return last_answer;
 }
 
 // The keyed stores below may end with a step that overlaps the previous
@@ -542,7 +557,7 @@ void gfx_primitives_copy(SDL_Surface* src, const SDL_Surface* pixels, const SDL_
   SDL_Rect from;
   if (!clip_copy(src, srcrect, dst, at, from)) return;
   Uint32 key = 0;
-  keyed = keyed && SDL_GetColorKey(src, &key) == 0;
+  keyed = keyed && has_key(src, key);
   const int bytes = src->format->BytesPerPixel;
   // SDL's keyed 8-bit copy compares the whole key with each index.
   if (bytes == 1 && key > 0xFF) keyed = false;
@@ -593,7 +608,7 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
            round_half_away(srcrect.y * fy), round_half_away(srcrect.h * fy), fy, src->h, bilinear, rows);
 
   Uint32 key = 0;
-  bool keyed = SDL_GetColorKey(src, &key) == 0;
+  bool keyed = has_key(src, key);
   SDL_BlendMode mode = SDL_BLENDMODE_NONE;
   SDL_GetSurfaceBlendMode(src, &mode);
   const bool blend = packed && sf->Amask != 0 && mode == SDL_BLENDMODE_BLEND;

@@ -36,7 +36,7 @@ const SDL_Surface* IOGfxSurfaceSW::readable_pixels() {
   }
   // Transparent pixels decode as the key, so a changed key decodes anew.
   Uint32 key = 0;
-  bool keyed = SDL_GetColorKey(image, &key) == 0;
+  bool keyed = SDL_HasColorKey(image) && SDL_GetColorKey(image, &key) == 0;
   if (decoded_ != nullptr && decoded_keyed_ == keyed && decoded_key_ == key &&
       decoded_->format->format == image->format->format)
     return decoded_.get();
