@@ -1067,8 +1067,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   }
 
   if (is_keyword(w1, "if")) {
-    std::string condition = line.substr(w1.size());
-    strip_leading_spaces(condition);
+    std::string condition(skip_spaces(std::string_view(line).substr(w1.size())));
     process_line(script, condition, 0);
     if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
     if (returnint != 0) {
