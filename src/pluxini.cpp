@@ -99,8 +99,7 @@ class definition_line {
 // What a LOAD_SEQUENCE line asks for: word 4 picks the flags, and only a delay
 // there comes with a hard box.
 static sprites_load_request read_sequence_line(const definition_line& w, int seq_no) {
-  sprites_load_request s{w[2], seq_no, 0, static_cast<int>(w.number(5)),
-                  static_cast<int>(w.number(6)), {}, 0};
+  sprites_load_request s{w[2], seq_no, 0, static_cast<int>(w.number(5)), static_cast<int>(w.number(6)), {}, 0};
   if (compare(w[4], "BLACK"sv)) {
     s.flags = SPRITES_FLAG_BLACK_KEY | SPRITES_FLAG_INHERIT_OFFSETS;
   } else if (compare(w[4], "LEFTALIGN"sv)) {
