@@ -138,12 +138,19 @@ static std::string without_chars(std::string_view s, std::string_view chars) {
 // `text` without any of `chars`: a view of it when they all stand at its
 // end, else a copy in `storage`.
 static std::string_view without_chars(std::string_view text, std::string_view chars, std::string& storage) {
-  const auto dropped = [&](char c) { return std::find(chars.begin(), chars.end(), c) != chars.end(); };
+  const auto dropped = [chars](char c) {
+    for (char d : chars)
+      if (c == d) return true;
+    return false;
+  };
   std::size_t kept = text.size();
   while (kept > 0 && dropped(text[kept - 1])) kept--;
-  if (std::none_of(text.begin(), text.begin() + kept, dropped)) return text.substr(0, kept);
-  storage = without_chars(text, chars);
-  return storage;
+  for (std::size_t i = 0; i < kept; i++) {
+    if (!dropped(text[i])) continue;
+    storage = without_chars(text, chars);
+    return storage;
+  }
+  return text.substr(0, kept);
 }
 
 // Splits a line at single spaces into its fields one after another, as
@@ -160,16 +167,14 @@ class space_fields {
     const auto line_end = [](char c) { return c == '\r' || c == '\n'; };
     const std::size_t start = pos_;
     std::size_t stop = start;
-    std::size_t last = start;  // just past the last byte that is no line end
-    bool inner_line_end = false;
-    for (; stop < line_.size() && line_[stop] != ' '; stop++) {
-      if (line_end(line_[stop])) continue;
-      inner_line_end |= last != stop;
-      last = stop + 1;
-    }
+    bool line_ends = false;
+    for (; stop < line_.size() && line_[stop] != ' '; stop++) line_ends |= line_end(line_[stop]);
     pos_ = stop + 1;
+    std::string_view field = line_.substr(start, stop - start);
+    if (!line_ends) return field;
     // Line ends only at the field's end, as read lines have them: a shorter view.
-    if (!inner_line_end) return line_.substr(start, last - start);
+    while (!field.empty() && line_end(field.back())) field.remove_suffix(1);
+    if (std::none_of(field.begin(), field.end(), line_end)) return field;
     storage = line_.substr(start, stop - start);
     std::erase_if(storage, line_end);
     return storage;
@@ -1038,7 +1043,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     condition_form(script, line, generation);
     return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
   }
-  w1 = w1.substr(0, w1.find('('));
+  w1 = w1.substr(0, std::find(w1.begin(), w1.end(), '(') - w1.begin());
 
   if (w1.starts_with('{')) {
     r->level++;

@@ -407,7 +407,7 @@ template <typename Scan>
 static int kept_answer(std::string_view name, int scope, lookup_rule rule, Scan scan) {
   // No stored name is longer, so no entry can answer.
   if (name.size() > VAR_NAME_MAX) return 0;
-  std::array<unsigned char, VAR_NAME_MAX> folded{};
+  std::array<unsigned char, VAR_NAME_MAX> folded;  // its first name.size() bytes
   uint32_t hash = 2166136261u ^ static_cast<uint32_t>(scope) ^ (static_cast<uint32_t>(rule) << 24);
   for (std::size_t k = 0; k < name.size(); k++) {
     folded[k] = fold_case(name[k]);
@@ -415,7 +415,8 @@ static int kept_answer(std::string_view name, int scope, lookup_rule rule, Scan 
   }
   kept_lookup& kept = kept_lookups[(hash ^ (hash >> 16)) % kept_lookups.size()];
   if (kept.generation == var_generation && kept.scope == scope && kept.rule == rule && kept.length == name.size() &&
-      kept.folded == folded) {
+      std::equal(folded.begin(), folded.begin() + name.size(), kept.folded.begin(),
+                 [](unsigned char a, unsigned char b) { return a == b; })) {
     if (kept.entry == 0) return 0;
     const varman& v = play.var[kept.entry];
     if (v.active && v.scope == kept.entry_scope && has_folded_name(v, folded, name.size())) return kept.entry;
@@ -425,7 +426,7 @@ static int kept_answer(std::string_view name, int scope, lookup_rule rule, Scan 
   kept.scope = scope;
   kept.rule = rule;
   kept.length = static_cast<uint8_t>(name.size());
-  kept.folded = folded;
+  std::copy(folded.begin(), folded.begin() + name.size(), kept.folded.begin());
   kept.entry = entry;
   kept.entry_scope = entry > 0 ? play.var[entry].scope : 0;
   return entry;
