@@ -1,8 +1,8 @@
 // Surfaces over an owned SDL_Surface: fills, keyed copies, the clipped
 // stretch and the copy without key. Copies that move pixel values unchanged
-// run in own loops (SDL's are several times slower here), all others through
-// SDL's blitters. Never presents; results are SDL's (0, or negative with
-// SDL's error text set).
+// run in own loops (SDL's are several times slower here), keyed copies of
+// run-length encoded pictures and all others through SDL's blitters. Never
+// presents; results are SDL's (0, or negative with SDL's error text set).
 #include "IOGfxSurfaceSW.h"
 
 #include <cmath>
@@ -62,7 +62,10 @@ int IOGfxSurfaceSW::blit(IOGfxSurface* src, const SDL_Rect* srcrect, SDL_Rect* d
   if (src == nullptr) return SDL_SetError("IOGfxSurfaceSW::blit: passed a NULL surface");
   auto* from = static_cast<IOGfxSurfaceSW*>(src);
   drawn_on();
-  if (gfx_primitives_plain_copy(from->image, image, true)) {
+  // SDL's run-length copy skips transparent runs and beats a keyed loop, now
+  // that the stretch no longer moves the source's blit mapping elsewhere.
+  bool runs = SDL_HasSurfaceRLE(from->image) && SDL_HasColorKey(from->image);
+  if (!runs && gfx_primitives_plain_copy(from->image, image, true)) {
     if (const SDL_Surface* pixels = from->readable_pixels()) {
       gfx_primitives_copy(from->image, pixels, srcrect, image, dstrect, true);
       return 0;
