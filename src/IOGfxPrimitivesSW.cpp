@@ -624,12 +624,13 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
   if (indexed) {
     // Nearest neighbour, as 8-bit zooms are; the key is an index.
     std::array<Uint32, 256> out;
+    bool same = false;
     if (dst_indexed) {
       const SDL_Palette* sp = sf->palette;
-      bool same = sp == df->palette ||
-                  (sp->ncolors == 256 && df->palette->ncolors == 256 &&
-                   std::equal(sp->colors, sp->colors + 256, df->palette->colors,
-                              [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }));
+      same = sp == df->palette ||
+             (sp->ncolors == 256 && df->palette->ncolors == 256 &&
+              std::equal(sp->colors, sp->colors + 256, df->palette->colors,
+                         [](SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }));
       if (same)
         for (int i = 0; i < 256; i++) out[i] = static_cast<Uint32>(i);
       else {
@@ -646,18 +647,26 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
     for (std::size_t j = 0; j < rows.first.size(); j++) {
       const Uint8* s = row8(pixels, rows.first[j]);
       int y = static_cast<int>(y0) + static_cast<int>(j);
-      // One loop per destination depth keeps the store out of a switch.
-      if (df->BytesPerPixel == 1) {
+      // One loop per destination depth keeps the store out of a switch;
+      // keyed pixels store the old value again rather than branch, as
+      // transparency changes too often along a row to be predicted.
+      if (same) {
         Uint8* d = row8(dst, y) + x0;
         for (int i = 0; i < width; i++) {
           Uint8 index = s[columns[i]];
-          if (!(keyed && index == key)) d[i] = static_cast<Uint8>(out[index]);
+          d[i] = keyed && index == key ? d[i] : index;
+        }
+      } else if (df->BytesPerPixel == 1) {
+        Uint8* d = row8(dst, y) + x0;
+        for (int i = 0; i < width; i++) {
+          Uint8 index = s[columns[i]];
+          d[i] = keyed && index == key ? d[i] : static_cast<Uint8>(out[index]);
         }
       } else if (df->BytesPerPixel == 4) {
         Uint32* d = row32(dst, y) + x0;
         for (int i = 0; i < width; i++) {
           Uint8 index = s[columns[i]];
-          if (!(keyed && index == key)) d[i] = out[index];
+          d[i] = keyed && index == key ? d[i] : out[index];
         }
       } else {
         for (int i = 0; i < width; i++) {
