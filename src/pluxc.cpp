@@ -428,6 +428,14 @@ static std::optional<std::string_view> advance_line(refinfo& r, const std::strin
   return std::string_view(text).substr(start, stop + 1 - start);
 }
 
+// A stored line as the reader hands it out: tabs as spaces, its end a line feed.
+static std::string reader_line(std::string_view stored) {
+  std::string line(stored);
+  std::replace(line.begin(), line.end(), '\t', ' ');
+  line.back() = '\n';
+  return line;
+}
+
 std::optional<std::string> read_next_line(int script) {
   refinfo* r = pluxc_refinfo(script);
   if (r == nullptr) {
@@ -436,10 +444,7 @@ std::optional<std::string> read_next_line(int script) {
   }
   std::optional<std::string_view> stored = advance_line(*r, rinfo_code[script]);
   if (!stored) return std::nullopt;
-  std::string line(*stored);
-  std::replace(line.begin(), line.end(), '\t', ' ');
-  line.back() = '\n';
-  return line;
+  return reader_line(*stored);
 }
 
 // ---- Variables and expressions ----------------------------------------------------
@@ -805,9 +810,7 @@ int locate_goto(std::string_view label, int script) {
     r->debug_line = at.debug_line;
     if (debug_shown()) {
       const std::string_view stored = std::string_view(text).substr(at.line_start, at.current - at.line_start);
-      std::string line(stored);
-      std::replace(line.begin(), line.end(), '\t', ' ');
-      line.back() = '\n';
+      std::string line = reader_line(stored);
       strip_leading_spaces(line);
       const std::string shown(first_word(stored));
       SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↩️ Found goto : Line is %s, word is %s.", line.c_str(),
