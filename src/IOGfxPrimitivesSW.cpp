@@ -693,14 +693,20 @@ int gfx_primitives_blit_stretch(SDL_Surface* src, const SDL_Surface* pixels, con
     static unsigned slots_generation = 0;
     if (slots_generation != cols.generation) {
       slots_generation = cols.generation;
-      used_columns.clear();
-      slot_first.assign(width, 0);
-      slot_second.assign(width, 0);
-      for (int i = 0; i < width; i++)
-        for (int c : {cols.first[i], cols.second[i]}) {
-          if (used_columns.empty() || used_columns.back() < c) used_columns.push_back(c);
-          (c == cols.first[i] ? slot_first : slot_second)[i] = static_cast<int>(used_columns.size()) - 1;
-        }
+      // Each destination pixel names the slots of its own two columns.
+      used_columns.assign(cols.first.begin(), cols.first.begin() + width);
+      used_columns.insert(used_columns.end(), cols.second.begin(), cols.second.begin() + width);
+      std::sort(used_columns.begin(), used_columns.end());
+      used_columns.erase(std::unique(used_columns.begin(), used_columns.end()), used_columns.end());
+      auto slot_of = [](int c) {
+        return static_cast<int>(std::lower_bound(used_columns.begin(), used_columns.end(), c) - used_columns.begin());
+      };
+      slot_first.resize(width);
+      slot_second.resize(width);
+      for (int i = 0; i < width; i++) {
+        slot_first[i] = slot_of(cols.first[i]);
+        slot_second[i] = slot_of(cols.second[i]);
+      }
     }
     // One spare pixel for the paired loads.
     blended_row.assign(used_columns.size() + 1, 0);

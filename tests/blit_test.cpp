@@ -251,3 +251,26 @@ TEST(StretchOfEncodedPicture, EqualsTheStretchOfThePlainPictureAndSeesLaterDrawi
     EXPECT_EQ(first_difference(a.image, b.image), "") << f.name << " after drawing on the pictures";
   }
 }
+
+// A true-colour enlargement blends each output pixel from its own two source
+// columns: the middle of a 1.5x stretch falls halfway between its neighbours.
+TEST(StretchBilinear, EachOutputColumnBlendsItsOwnNeighbours) {
+  const Uint8 greys[4] = {0, 100, 200, 250};
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGB888);
+  for (int y = 0; y < 4; y++)
+    for (int x = 0; x < 4; x++)
+      reinterpret_cast<Uint32*>(static_cast<Uint8*>(source->pixels) + y * source->pitch)[x] =
+          SDL_MapRGB(source->format, greys[x], greys[x], greys[x]);
+  IOGfxSurfaceSW picture(source);
+  IOGfxSurfaceSW target(SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 32, SDL_PIXELFORMAT_RGB888));
+  SDL_Rect to{0, 0, 6, 6};
+  ASSERT_EQ(target.blitStretch(&picture, nullptr, &to), 0);
+  std::vector<int> row;
+  for (int x = 0; x < 6; x++) {
+    Uint8 r, g, b;
+    SDL_GetRGB(reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.image->pixels) + 2 * target.image->pitch)[x],
+               target.image->format, &r, &g, &b);
+    row.push_back(r);
+  }
+  EXPECT_EQ(row, (std::vector<int>{0, 50, 116, 183, 225, 250}));
+}
