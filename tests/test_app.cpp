@@ -140,7 +140,6 @@ TEST(LegacyDirectoryFile, NoIniOptionWritesNothing) {
   harness::FolderDialogAnswer dialog(root.str());
   {
     QuittingApp app;
-    app.g_b_no_write_ini = 1;
     app_set_frame_wait(false);
     ASSERT_EQ(run_app(app, quiet_args(root.path(), {"-i"})), 0);
   }
