@@ -9,26 +9,44 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
+#include "QuestLet.h"
 #include "app.h"
 #include "bgm.h"
+#include "brain.h"
+#include "editor_screen.h"
+#include "game_engine.h"
 #include "game_state.h"
+#include "gfx.h"
 #include "gfx_fonts.h"
+#include "gfx_palette.h"
+#include "gfx_sprites.h"
+#include "i18n.h"
 #include "io_util.h"
+#include "live_screen.h"
 #include "live_sprite.h"
+#include "live_sprites_manager.h"
 #include "log.h"
 #include "paths.h"
+#include "pluxini.h"
 #include "pluxc_console.h"
 #include "rect.h"
 #include "scripting.h"
 #include "sfx.h"
 #include "str_util.h"
+#include "text.h"
+#include "update_frame.h"
 
 // ---- Registration -------------------------------------------------------------------
 
@@ -112,19 +130,661 @@ static bool check_sprite(int script, int sprite, int* returnint) {
   return false;
 }
 
-// ---- Sprites ------------------------------------------------------------------------
-
-static void pxc_sp_x(int script, int*, int* returnint, int sprite, int value) {
-  if (!check_sprite(script, sprite, returnint)) return;
-  if (value != -1) spr[sprite].x = value;
-  *returnint = spr[sprite].x;
+// The same for built-ins whose result an invalid sprite leaves alone.
+static bool check_sprite(int script, int sprite) {
+  if (sprite_number_ok(sprite)) return true;
+  report_invalid_sprite(script, sprite);
+  return false;
 }
 
-static void register_sprite_builtins() { add_builtin("sp_x", pxc_sp_x); }
+// ---- Sprites ------------------------------------------------------------------------
+
+namespace {
+// How a plain field built-in treats its value: get/set reads on -1; set-only
+// always stores; kept stores (not -1) and then gives whatever is stored, also
+// for an inactive sprite.
+enum class field_rule { get_set, set_only, kept };
+
+struct sprite_field {
+  const char* name;
+  int& (*field)(sp& s);
+  field_rule rule;
+  bool extended;
+};
+
+constexpr bad_args SPRITE_FIELD_POLICY = bad_args::result_minus_one;
+constexpr int BRAIN_SHADOW = 15;
+
+#define QUODDLE_FIELD(member) [](sp& s) -> int& { return s.member; }
+constexpr sprite_field SPRITE_FIELDS[] = {
+    {"sp_attack_hit_sound", QUODDLE_FIELD(attack_hit_sound), field_rule::get_set, false},
+    {"sp_attack_hit_sound_speed", QUODDLE_FIELD(attack_hit_sound_speed), field_rule::get_set, false},
+    {"sp_brain", QUODDLE_FIELD(brain), field_rule::get_set, false},
+    {"sp_brain_parm", QUODDLE_FIELD(brain_parm), field_rule::get_set, false},
+    {"sp_brain_parm2", QUODDLE_FIELD(brain_parm2), field_rule::get_set, false},
+    {"sp_defense", QUODDLE_FIELD(defense), field_rule::get_set, false},
+    {"sp_disabled", QUODDLE_FIELD(disabled), field_rule::get_set, false},
+    {"sp_distance", QUODDLE_FIELD(distance), field_rule::get_set, false},
+    {"sp_exp", QUODDLE_FIELD(exp), field_rule::get_set, false},
+    {"sp_flying", QUODDLE_FIELD(flying), field_rule::get_set, false},
+    {"sp_follow", QUODDLE_FIELD(follow), field_rule::get_set, false},
+    {"sp_frame", QUODDLE_FIELD(frame), field_rule::get_set, false},
+    {"sp_frame_delay", QUODDLE_FIELD(frame_delay), field_rule::get_set, false},
+    {"sp_gold", QUODDLE_FIELD(gold), field_rule::get_set, false},
+    {"sp_hitpoints", QUODDLE_FIELD(hitpoints), field_rule::get_set, false},
+    {"sp_move_nohard", QUODDLE_FIELD(move_nohard), field_rule::get_set, false},
+    {"sp_mx", QUODDLE_FIELD(mx), field_rule::get_set, false},
+    {"sp_my", QUODDLE_FIELD(my), field_rule::get_set, false},
+    {"sp_noclip", QUODDLE_FIELD(noclip), field_rule::get_set, false},
+    {"sp_nocontrol", QUODDLE_FIELD(nocontrol), field_rule::get_set, false},
+    {"sp_nodraw", QUODDLE_FIELD(nodraw), field_rule::get_set, false},
+    {"sp_nohit", QUODDLE_FIELD(nohit), field_rule::get_set, false},
+    {"sp_notouch", QUODDLE_FIELD(notouch), field_rule::get_set, false},
+    {"sp_pframe", QUODDLE_FIELD(pframe), field_rule::get_set, false},
+    {"sp_picfreeze", QUODDLE_FIELD(picfreeze), field_rule::get_set, false},
+    {"sp_pseq", QUODDLE_FIELD(pseq), field_rule::get_set, false},
+    {"sp_que", QUODDLE_FIELD(que), field_rule::get_set, false},
+    {"sp_range", QUODDLE_FIELD(range), field_rule::get_set, false},
+    {"sp_reverse", QUODDLE_FIELD(reverse), field_rule::get_set, false},
+    {"sp_size", QUODDLE_FIELD(size), field_rule::get_set, false},
+    {"sp_strength", QUODDLE_FIELD(strength), field_rule::get_set, false},
+    {"sp_target", QUODDLE_FIELD(target), field_rule::get_set, false},
+    {"sp_timing", QUODDLE_FIELD(timing), field_rule::get_set, false},
+    {"sp_x", QUODDLE_FIELD(x), field_rule::get_set, false},
+    {"sp_y", QUODDLE_FIELD(y), field_rule::get_set, false},
+    {"sp_base_attack", QUODDLE_FIELD(base_attack), field_rule::set_only, false},
+    {"sp_base_die", QUODDLE_FIELD(base_die), field_rule::set_only, false},
+    {"sp_base_hit", QUODDLE_FIELD(base_hit), field_rule::set_only, false},
+    {"sp_base_idle", QUODDLE_FIELD(base_idle), field_rule::set_only, false},
+    {"sp_base_walk", QUODDLE_FIELD(base_walk), field_rule::set_only, false},
+    {"sp_touch_damage", QUODDLE_FIELD(touch_damage), field_rule::set_only, false},
+    {"sp_clip_left", QUODDLE_FIELD(alt.left), field_rule::kept, true},
+    {"sp_clip_top", QUODDLE_FIELD(alt.top), field_rule::kept, true},
+    {"sp_clip_right", QUODDLE_FIELD(alt.right), field_rule::kept, true},
+    {"sp_clip_bottom", QUODDLE_FIELD(alt.bottom), field_rule::kept, true},
+    {"sp_blood_seq", QUODDLE_FIELD(bloodseq), field_rule::kept, true},
+    {"sp_blood_num", QUODDLE_FIELD(bloodnum), field_rule::kept, true},
+};
+#undef QUODDLE_FIELD
+}  // namespace
+
+// The get/set rule on one field: true when the value was stored.
+static bool get_set_field(int script, int sprite, int value, int& (*field)(sp&), int* returnint) {
+  if (!check_sprite(script, sprite, returnint)) return false;
+  if (!spr[sprite].active) {
+    *returnint = -1;
+    return false;
+  }
+  int& stored = field(spr[sprite]);
+  if (value == -1) {
+    *returnint = stored;
+    return false;
+  }
+  stored = value;
+  *returnint = value;
+  return true;
+}
+
+template <int I>
+static void pxc_sprite_field(int script, int*, int* returnint, int sprite, int value) {
+  const sprite_field& f = SPRITE_FIELDS[I];
+  switch (f.rule) {
+    case field_rule::get_set:
+      get_set_field(script, sprite, value, f.field, returnint);
+      break;
+    case field_rule::set_only:
+      if (!check_sprite(script, sprite, returnint)) return;
+      if (!spr[sprite].active) {
+        *returnint = -1;
+        return;
+      }
+      f.field(spr[sprite]) = value;
+      *returnint = value;
+      break;
+    case field_rule::kept:
+      if (!check_sprite(script, sprite, returnint)) return;
+      if (spr[sprite].active && value != -1) f.field(spr[sprite]) = value;
+      *returnint = f.field(spr[sprite]);
+      break;
+  }
+}
+
+template <std::size_t... I>
+static void register_sprite_fields(bool extended, std::index_sequence<I...>) {
+  ((SPRITE_FIELDS[I].extended == extended ? add_builtin(SPRITE_FIELDS[I].name, pxc_sprite_field<I>, SPRITE_FIELD_POLICY)
+                                          : void()),
+   ...);
+}
+
+// Direction and speed choose the walk again for what they changed.
+static void pxc_sp_dir(int script, int*, int* returnint, int sprite, int value) {
+  if (get_set_field(script, sprite, value, [](sp& s) -> int& { return s.dir; }, returnint))
+    changedir(spr[sprite].dir, sprite, spr[sprite].base_walk);
+}
+
+static void pxc_sp_speed(int script, int*, int* returnint, int sprite, int value) {
+  if (get_set_field(script, sprite, value, [](sp& s) -> int& { return s.speed; }, returnint))
+    changedir(spr[sprite].dir, sprite, spr[sprite].base_walk);
+}
+
+static void pxc_sp_seq(int script, int*, int* returnint, int sprite, int value) {
+  if (!check_sprite(script, sprite, returnint)) return;
+  if (value < -1 || value >= GFX_MAX_SEQUENCES) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[PluxC] %s:%d:%s: invalid sequence %d, ignoring (offset %ld)",
+                 script_name(script), script_line(script), cur_funcname.c_str(), value, script_offset(script));
+    *returnint = -1;
+    return;
+  }
+  get_set_field(script, sprite, value, [](sp& s) -> int& { return s.seq; }, returnint);
+}
+
+static void pxc_sp_sound(int script, int*, int* returnint, int sprite, int value) {
+  get_set_field(script, sprite, value, [](sp& s) -> int& { return s.sound; }, returnint);
+  if (sprite_number_ok(sprite) && value > 0) SoundPlayEffect(spr[sprite].sound, 22050, 0, sprite, 1);
+}
+
+static void pxc_sp_active(int script, int*, int* returnint, int sprite, int value) {
+  if (!check_sprite(script, sprite, returnint)) return;
+  if (!spr[sprite].active) {
+    *returnint = -1;
+    lsm_remove_sprite(sprite);
+    return;
+  }
+  if (value == -1) {
+    *returnint = 1;
+    return;
+  }
+  *returnint = value;
+  if (value == 0) lsm_remove_sprite(sprite);
+}
+
+static void pxc_sp_attack_wait(int script, int*, int* returnint, int sprite, int value) {
+  if (!check_sprite(script, sprite, returnint)) return;
+  if (!spr[sprite].active) {
+    *returnint = -1;
+    return;
+  }
+  if (value != -1) spr[sprite].attack_wait = static_cast<int>(thisTickCount + static_cast<Uint32>(value));
+  *returnint = spr[sprite].attack_wait;
+}
+
+static void pxc_sp_hard(int script, int*, int* returnint, int sprite, int value) {
+  if (!check_sprite(script, sprite, returnint)) return;
+  sp& s = spr[sprite];
+  if (!s.active) {
+    *returnint = -1;
+  } else {
+    if (value != -1) s.hard = value;
+    *returnint = s.hard;
+  }
+  if (value != -1)
+    if (editor_sprite* e = cur_ed_screen.sprite_at(s.sp_index)) e->hard = *returnint;
+}
+
+static void pxc_sp_kill(int script, int*, int*, int sprite, int value) {
+  if (check_sprite(script, sprite)) spr[sprite].kill_ttl = value;
+}
+
+static void pxc_sp_kill_wait(int, int*, int*, int sprite) {
+  if (!sprite_number_ok(sprite)) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 [PluxC] sp_kill_wait: invalid sprite %d", sprite);
+    return;
+  }
+  spr[sprite].wait = 0;
+}
+
+static void pxc_sp_editor_num(int, int*, int* returnint, int sprite) {
+  *returnint = 0;
+  if (!sprite_number_ok(sprite)) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 [PluxC] sp_editor_num: invalid sprite %d", sprite);
+    return;
+  }
+  *returnint = spr[sprite].sp_index;
+}
+
+static void pxc_sp_freeze(int script, int*, int* returnint, int sprite, int value) {
+  if (!check_sprite(script, sprite)) return;
+  if (value == 0 || value == 1) spr[sprite].freeze = value == 1 ? script : 0;
+  *returnint = spr[sprite].freeze > 0 ? 1 : 0;
+}
+
+static void set_freeze(int script, int sprite, bool frozen) {
+  if (!check_sprite(script, sprite)) return;
+  if (!spr[sprite].active) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                 frozen ? "🧚♀️ [PluxC] Couldn't freeze sprite %d in script %d, it doesn't exist."
+                        : "🧚♀️ [PluxC] Couldn't unfreeze sprite %d in script %d, it doesn't exist.",
+                 sprite, script);
+    return;
+  }
+  spr[sprite].freeze = frozen ? script : 0;
+}
+
+static void pxc_freeze(int script, int*, int*, int sprite) { set_freeze(script, sprite, true); }
+static void pxc_unfreeze(int script, int*, int*, int sprite) { set_freeze(script, sprite, false); }
+
+static void pxc_sp_move_x(int script, int*, int*, int sprite, int dx) {
+  if (check_sprite(script, sprite) && spr[sprite].active) spr[sprite].mx = dx;
+}
+
+static void pxc_sp_move_y(int script, int*, int*, int sprite, int dy) {
+  if (check_sprite(script, sprite) && spr[sprite].active) spr[sprite].my = dy;
+}
+
+static void pxc_sp_custom(int script, int*, int* returnint, char* key, int sprite, int value) {
+  if (!check_sprite(script, sprite, returnint)) return;
+  sp& s = spr[sprite];
+  if (!s.active) {
+    *returnint = -1;
+    return;
+  }
+  if (!s.custom) s.custom = std::make_unique<std::map<std::string, int>>();
+  int& entry = (*s.custom)[key];
+  if (value != -1) entry = value;
+  *returnint = entry;
+}
+
+static void pxc_sp_script(int script, int*, int* returnint, int sprite, char* name) {
+  if (!sprite_number_ok(sprite) && sprite != SCRIPT_SPRITE_PERSISTENT) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 [PluxC] %s:%d:%s: cannot process sprite %d??", script_name(script),
+                 script_line(script), cur_funcname.c_str(), sprite);
+    return;
+  }
+  scripting_kill_scripts_owned_by(sprite);
+  const int loaded = scripting_load_script(name, sprite, 1);
+  if (loaded == 0 || sprite == SCRIPT_SPRITE_PERSISTENT) {
+    *returnint = 0;
+    return;
+  }
+  if (screen_main_is_running) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "💤 Not running %s until later..", name);
+  } else {
+    scripting_run_proc(loaded, "MAIN");
+  }
+  *returnint = loaded;
+}
+
+static void pxc_is_script_attached(int script, int*, int* returnint, int sprite) {
+  if (check_sprite(script, sprite)) *returnint = spr[sprite].script;
+}
+
+static void pxc_compare_sprite_script(int script, int*, int* returnint, int sprite, char* name) {
+  *returnint = 0;
+  if (!check_sprite(script, sprite)) return;
+  const sp& s = spr[sprite];
+  if (!s.active) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                 "🔥 [PluxC] compare_sprite_script: Can't compare sprite script, sprite not active.");
+    return;
+  }
+  if (s.script == 0) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🔥 [PluxC] compare_sprite_script: Sprite %d has no script.", sprite);
+    return;
+  }
+  const scriptinfo* info = scripting_slot(s.script);
+  if (info == nullptr) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                 "🔥 [PluxC] compare_sprite_script: script %d for sprite %d was already killed!.", s.script, sprite);
+    return;
+  }
+  *returnint = compare(info->name, name) ? 1 : 0;
+}
+
+// The override record of the current map square, null when &player_map
+// names no square.
+static editor_sprite_override* current_square_overrides() {
+  if (pplayer_map == nullptr || *pplayer_map < 0 || *pplayer_map > MAP_SQUARES) return nullptr;
+  return &play.spmap[*pplayer_map];
+}
+
+// The three override built-ins; `entry` is the override's entry n, whose
+// width cuts what is stored.
+template <typename Entry>
+static void edit_override(int editor_sprite_no, int value, Entry* (*entry)(editor_sprite_override&, int),
+                          int* returnint) {
+  if (editor_sprite_no < 0 || editor_sprite_no > SCREEN_LAST_SPRITE) return;
+  if (editor_sprite_no == 0) {
+    *returnint = -1;
+    return;
+  }
+  editor_sprite_override* square = current_square_overrides();
+  if (square == nullptr) return;
+  Entry* stored = entry(*square, editor_sprite_no);
+  if (value != -1) *stored = static_cast<Entry>(value);
+  *returnint = *stored;
+}
+
+static void pxc_editor_type(int, int*, int* returnint, int n, int value) {
+  edit_override<unsigned char>(n, value, [](editor_sprite_override& o, int i) { return &o.type[i]; }, returnint);
+}
+static void pxc_editor_seq(int, int*, int* returnint, int n, int value) {
+  edit_override<uint16_t>(n, value, [](editor_sprite_override& o, int i) { return &o.seq[i]; }, returnint);
+}
+static void pxc_editor_frame(int, int*, int* returnint, int n, int value) {
+  edit_override<unsigned char>(n, value, [](editor_sprite_override& o, int i) { return &o.frame[i]; }, returnint);
+}
+
+static void pxc_sp(int, int*, int* returnint, int editor_sprite_no) {
+  *returnint = find_sprite(editor_sprite_no);
+  if (*returnint != 0) {
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧚♀️ Sp returned %d.", *returnint);
+  } else if (last_sprite_created == 1) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                "😠 you can't call SP() from a screen-ref, no sprites have been created yet.");
+  }
+}
+
+static void pxc_clear_editor_info(int, int*, int* returnint) {
+  for (editor_sprite_override& o : play.spmap) o = {};
+  *returnint = 1;
+}
+
+static void pxc_create_sprite(int, int*, int* returnint, int x, int y, int brain, int sequence, int frame) {
+  *returnint = add_sprite_dumb(x, y, brain, sequence, frame, 100);
+}
+
+// Arms a scripted move; `waiting` is the script the move's end resumes, 0 none.
+static bool arm_move(int script, int sprite, int direction, int limit, int ignore_hardness, int waiting) {
+  if (!check_sprite(script, sprite)) return false;
+  sp& s = spr[sprite];
+  s.move_active = 1;
+  s.move_script = waiting;
+  s.move_dir = direction;
+  s.move_num = limit;
+  s.move_nohard = ignore_hardness;
+  return true;
+}
+
+static void pxc_move(int script, int*, int*, int sprite, int direction, int limit, int ignore_hardness) {
+  if (arm_move(script, sprite, direction, limit, ignore_hardness, 0))
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🚚 Moving: Sprite %d, dir %d, num %d", sprite, direction, limit);
+}
+
+static void pxc_move_stop(int script, int* yield, int*, int sprite, int direction, int limit, int ignore_hardness) {
+  if (!arm_move(script, sprite, direction, limit, ignore_hardness, script)) return;
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🥾 Move_stop: Sprite %d, dir %d, num %d", sprite, direction, limit);
+  *yield = 1;
+}
+
+static void pxc_busy(int script, int*, int* returnint, int sprite) {
+  if (!check_sprite(script, sprite)) return;
+  *returnint = does_sprite_have_text(sprite);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🐝 Busy: Return int is %d and %d.  Nlist got %d.", *returnint,
+               *returnint, sprite);
+}
+
+static void pxc_hurt(int script, int*, int*, int sprite, int damage) {
+  if (!check_sprite(script, sprite)) return;
+  if (dversion >= 108 && damage < 0) return;
+  if (hurt_thing(sprite, damage, 0) > 0) random_blood(spr[sprite].x, spr[sprite].y - 40, sprite);
+  if (spr[sprite].nohit == 1) return;
+  const int victim_script = spr[sprite].script;
+  if (!scripting_proc_exists(victim_script, "HIT")) return;
+  const scriptinfo* caller = scripting_slot(script);
+  if (caller != nullptr && caller->sprite != SCRIPT_SPRITE_PERSISTENT) {
+    if (penemy_sprite != nullptr) *penemy_sprite = caller->sprite;
+    if (dversion >= 108 && pmissle_source != nullptr) *pmissle_source = caller->sprite;
+  }
+  scripting_kill_callbacks(victim_script);
+  scripting_run_proc(victim_script, "HIT");
+}
+
+static void pxc_draw_hard_sprite(int script, int*, int*, int sprite) {
+  if (!check_sprite(script, sprite)) return;
+  update_play_changes();
+  rect box = k[getpic(sprite)].hardbox;
+  rect_offset(&box, spr[sprite].x - playl, spr[sprite].y);
+  fill_hardxy(box);
+  fill_back_sprites();
+  fill_hard_sprites();
+}
+
+// The highest sprite number a walk over the table may reach.
+static int last_sprite() { return std::min(last_sprite_created, static_cast<int>(spr.size()) - 1); }
+
+static void pxc_kill_shadow(int, int*, int*, int sprite) {
+  for (int i = 1; i <= last_sprite(); i++)
+    if (spr[i].brain == BRAIN_SHADOW && spr[i].brain_parm == sprite) lsm_remove_sprite(i);
+}
+
+// Every active sprite below the last one created; that one keeps its flag.
+static void set_all_disabled(int disabled) {
+  const int end = std::min(last_sprite_created, static_cast<int>(spr.size()));
+  for (int i = 1; i < end; i++)
+    if (spr[i].active) spr[i].disabled = disabled;
+}
+
+static void pxc_disable_all_sprites(int, int*, int*) { set_all_disabled(1); }
+static void pxc_enable_all_sprites(int, int*, int*) { set_all_disabled(0); }
+
+static bool has_brain(int sprite, int brain, int ignore) {
+  return sprite != ignore && spr[sprite].active && spr[sprite].brain == brain;
+}
+
+static int first_with_brain(int brain, int ignore, int start) {
+  for (int i = std::max(start, 1); i <= last_sprite(); i++)
+    if (has_brain(i, brain, ignore)) return i;
+  return 0;
+}
+
+static void pxc_get_sprite_with_this_brain(int, int*, int* returnint, int brain, int ignore) {
+  *returnint = first_with_brain(brain, ignore, 1);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧠 Ok, sprite with brain %d is %d", brain, *returnint);
+}
+
+static void pxc_get_next_sprite_with_this_brain(int, int*, int* returnint, int brain, int ignore, int start) {
+  *returnint = first_with_brain(brain, ignore, start);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧠 Ok, sprite with brain %d is %d", brain, *returnint);
+}
+
+static void pxc_get_rand_sprite_with_this_brain(int, int*, int* returnint, int brain, int ignore) {
+  int count = 0;
+  for (int i = 1; i <= last_sprite(); i++) count += has_brain(i, brain, ignore) ? 1 : 0;
+  if (count == 0) {
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧠 Get rand brain can't find any brains with %d.", brain);
+    *returnint = 0;
+    return;
+  }
+  int position = std::rand() % count;
+  for (int i = 1; i <= last_sprite(); i++) {
+    if (!has_brain(i, brain, ignore)) continue;
+    if (position-- == 0) {
+      *returnint = i;
+      return;
+    }
+  }
+}
+
+static void register_sprite_builtins() {
+  constexpr auto fields = std::make_index_sequence<std::size(SPRITE_FIELDS)>();
+  register_sprite_fields(false, fields);
+  // The second name shares the first one's record.
+  binding death = *pluxc_bindings_lookup("sp_base_die");
+  death.funcname = "sp_base_death";
+  pluxc_bindings_add(death);
+  add_builtin("sp_active", pxc_sp_active);
+  add_builtin("sp_attack_wait", pxc_sp_attack_wait);
+  add_builtin("sp_dir", pxc_sp_dir);
+  add_builtin("sp_speed", pxc_sp_speed);
+  add_builtin("sp_seq", pxc_sp_seq);
+  add_builtin("sp_hard", pxc_sp_hard);
+  add_builtin("sp_sound", pxc_sp_sound);
+  add_builtin("sp_kill", pxc_sp_kill);
+  add_builtin("sp_kill_wait", pxc_sp_kill_wait, bad_args::result_minus_one);
+  add_builtin("sp_editor_num", pxc_sp_editor_num, bad_args::result_minus_one);
+  add_builtin("freeze", pxc_freeze);
+  add_builtin("unfreeze", pxc_unfreeze);
+  add_builtin("sp_script", pxc_sp_script);
+  add_builtin("is_script_attached", pxc_is_script_attached);
+  add_builtin("compare_sprite_script", pxc_compare_sprite_script);
+  add_builtin("editor_type", pxc_editor_type);
+  add_builtin("editor_seq", pxc_editor_seq);
+  add_builtin("editor_frame", pxc_editor_frame);
+  add_builtin("sp", pxc_sp, bad_args::result_zero);
+  add_builtin("create_sprite", pxc_create_sprite);
+  add_builtin("move", pxc_move);
+  add_builtin("move_stop", pxc_move_stop);
+  add_builtin("busy", pxc_busy);
+  add_builtin("hurt", pxc_hurt);
+  add_builtin("draw_hard_sprite", pxc_draw_hard_sprite);
+  add_builtin("kill_shadow", pxc_kill_shadow);
+  add_builtin("disable_all_sprites", pxc_disable_all_sprites);
+  add_builtin("enable_all_sprites", pxc_enable_all_sprites);
+  add_builtin("get_sprite_with_this_brain", pxc_get_sprite_with_this_brain, bad_args::result_zero);
+  add_builtin("get_rand_sprite_with_this_brain", pxc_get_rand_sprite_with_this_brain, bad_args::result_zero);
+  if (dversion <= 107) return;
+  register_sprite_fields(true, fields);
+  add_builtin("sp_freeze", pxc_sp_freeze, bad_args::next_line);
+  add_builtin("sp_move_x", pxc_sp_move_x, bad_args::next_line);
+  add_builtin("sp_move_y", pxc_sp_move_y, bad_args::next_line);
+  add_builtin("sp_custom", pxc_sp_custom, bad_args::result_minus_one);
+  add_builtin("clear_editor_info", pxc_clear_editor_info);
+  add_builtin("get_next_sprite_with_this_brain", pxc_get_next_sprite_with_this_brain);
+}
 
 // ---- Screens, map and world -----------------------------------------------------------
 
-static void register_screen_builtins() {}
+// Tile references the screen file can hold: tileset slot x 128 + square.
+static constexpr int MAX_TILE_INDEX = 5344;
+
+// Kept names are cut to the player record's 50-byte fields, always ended.
+template <std::size_t N>
+static void keep_file_name(char (&field)[N], const char* name) {
+  std::snprintf(field, N, "%s", name);
+}
+
+static void pxc_load_screen(int script, int*, int*) {
+  update_screen_time();
+  const int square = pplayer_map != nullptr ? *pplayer_map : 0;
+  if (square > MAP_SQUARES || square < 0) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❌ [PluxC] %s:%d:%s(): invalid screen %d", script_name(script),
+                 script_line(script), cur_funcname.c_str(), square);
+    return;
+  }
+  game_load_screen(g_questlet.map.loc_at(square));
+  if (!g_questlet.map.indoor_at(square)) play.last_map = square;
+}
+
+static bool owned_by_persistent(int script) {
+  const scriptinfo* info = scripting_slot(script);
+  return info != nullptr && info->sprite == SCRIPT_SPRITE_PERSISTENT;
+}
+
+// The build kills every script that does not belong to 1000, the caller
+// included, so such a caller stops here.
+static void pxc_draw_screen(int script, int* yield, int*) {
+  if (!owned_by_persistent(script)) *yield = 1;
+  draw_screen_game();
+}
+
+static void pxc_draw_background(int, int*, int*) { draw_screen_game_background(); }
+
+static void pxc_draw_hard_map(int, int*, int*) {
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🗾 Drawing hard map..");
+  update_play_changes();
+  fill_whole_hard();
+  fill_hard_sprites();
+  fill_back_sprites();
+}
+
+static void pxc_force_vision(int script, int*, int*, int vision) {
+  if (pvision != nullptr) *pvision = vision;
+  if (scriptinfo* info = scripting_slot(script)) info->sprite = SCRIPT_SPRITE_PERSISTENT;
+  fill_whole_hard();
+  draw_screen_game();
+}
+
+static void pxc_fill_screen(int, int*, int*, int index) {
+  if (IOGFX_background == nullptr) return;
+  IOGFX_background->fill_screen(index >= 0 && index < GFX_PALETTE_SIZE ? index : 0, GFX_ref_pal);
+}
+
+static void pxc_load_map(int, int*, int*, char* screens_file, char* index_file) {
+  g_questlet.map = EditorMap(index_file, screens_file);
+  g_questlet.map.load();
+}
+
+static void pxc_load_tile(int script, int*, int*, char* file, int slot) {
+  if (slot < 1 || slot > TILESET_COUNT) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏞️ [PluxC] %s:%d:%s: pxc_load_tile: invalid tileset index '%d'",
+                 script_name(script), script_line(script), cur_funcname.c_str(), slot);
+    return;
+  }
+  g_questlet.bgTilesets.loadSlot(slot, file);
+  keep_file_name(play.tile[slot].file, file);
+}
+
+// Square `position` (1..96) of the current screen, null for another number.
+static editor_screen_tilerefs* screen_square(int position) {
+  if (position < 1 || position > SCREEN_TILES) return nullptr;
+  return &cur_ed_screen.t[position - 1];
+}
+
+static void pxc_map_tile(int script, int*, int* returnint, int position, int tile) {
+  editor_screen_tilerefs* square = screen_square(position);
+  if (square == nullptr) return;
+  if (tile >= 0 && tile < MAX_TILE_INDEX) {
+    square->square_full_idx0 = static_cast<int16_t>(tile);
+  } else {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏞️ [PluxC] %s:%d:%s: pxc_map_tile: invalid tile index '%d'",
+                 script_name(script), script_line(script), cur_funcname.c_str(), tile);
+  }
+  *returnint = square->square_full_idx0;
+}
+
+static void pxc_map_hard_tile(int, int*, int* returnint, int position, int hardness) {
+  editor_screen_tilerefs* square = screen_square(position);
+  if (square == nullptr) return;
+  if (hardness > 0) square->althard = static_cast<int16_t>(hardness);
+  *returnint = square->althard;
+}
+
+static void pxc_load_palette(int, int*, int*, char* file) {
+  if (gfx_palette_set_from_bmp(file) != 0)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏞️ [PluxC] Couldn't load palette from '%s': %s", file,
+                 SDL_GetError());
+  gfx_palette_get_phys(GFX_ref_pal);
+  keep_file_name(play.palette, file);
+}
+
+static void pxc_screenlock(int, int*, int* returnint, int value) {
+  if (dversion <= 107) {
+    screenlock = value;
+    return;
+  }
+  if (value == 0 || value == 1) screenlock = value;
+  *returnint = screenlock;
+}
+
+static void pxc_preload_seq(int, int*, int*, int sequence) { check_seq_status(sequence); }
+
+static void pxc_init(int, int*, int*, char* line) { figure_out(line); }
+
+static void pxc_plux_can_walk_off_screen(int, int*, int*, int value) { walk_off_screen = value; }
+
+static void pxc_set_smooth_follow(int, int*, int*, int value) {
+  if (value == 0 || value == 1) smooth_follow = value;
+}
+
+static void register_screen_builtins() {
+  add_builtin("load_screen", pxc_load_screen);
+  add_builtin("draw_screen", pxc_draw_screen);
+  add_builtin("draw_background", pxc_draw_background);
+  add_builtin("draw_hard_map", pxc_draw_hard_map);
+  add_builtin("force_vision", pxc_force_vision);
+  add_builtin("fill_screen", pxc_fill_screen);
+  add_builtin("screenlock", pxc_screenlock, bad_args::result_minus_one);
+  add_builtin("preload_seq", pxc_preload_seq);
+  add_builtin("init", pxc_init, bad_args::result_minus_one);
+  add_builtin("plux_can_walk_off_screen", pxc_plux_can_walk_off_screen, bad_args::result_minus_one);
+  if (dversion <= 107) return;
+  add_builtin("load_map", pxc_load_map);
+  add_builtin("load_tile", pxc_load_tile);
+  add_builtin("map_tile", pxc_map_tile);
+  add_builtin("map_hard_tile", pxc_map_hard_tile);
+  add_builtin("load_palette", pxc_load_palette);
+  add_builtin("set_smooth_follow", pxc_set_smooth_follow, bad_args::result_minus_one);
+}
 
 // ---- Table filling --------------------------------------------------------------------
 
@@ -140,7 +800,170 @@ void pluxc_bindings_quit() {}
 
 // ---- Text, pictures and waiting ----
 
-static void register_text_builtins() {}
+// How long fade_down waits for the picture to go black.
+static constexpr Uint32 FADE_DOWN_MS = 1000;
+
+static bool speaker_ok(int sprite) { return sprite == TEXT_OWNER_SCREEN || sprite_number_ok(sprite); }
+
+// The text a say built-in shows: translated (a leading colour mark is kept
+// out of the translation) and with the script's variables expanded.
+static std::string prepared_text(int script, const char* text) {
+  const std::string_view source(text);
+  std::string shown;
+  if (source.size() > 1 && source[0] == '`') {
+    shown = std::string(source.substr(0, 2)) + i18n_translate(script_name(script), script_line(script), source.substr(2));
+  } else {
+    shown = i18n_translate(script_name(script), script_line(script), source);
+  }
+  decipher_string(shown, script);
+  return shown;
+}
+
+// A text said by `sprite`; its number, 0 when none could be made.
+static int make_said_text(int script, const char* text, int sprite) {
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d)", script_name(script),
+               script_line(script), cur_funcname.c_str(), text, sprite);
+  if (!speaker_ok(sprite))
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❌ [PluxC] %s:%d:%s(\"%s\", %d): %d is not a valid sprite",
+                 script_name(script), script_line(script), cur_funcname.c_str(), text, sprite, sprite);
+  return say_text(prepared_text(script, text).c_str(), sprite, script);
+}
+
+// A screen text at (x, y); its number, 0 when none could be made.
+static int make_placed_text(int script, const char* text, int x, int y) {
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d, %d)", script_name(script),
+               script_line(script), cur_funcname.c_str(), text, x, y);
+  return say_text_xy(prepared_text(script, text).c_str(), x, y, script);
+}
+
+static bool silent_sprite_zero(int sprite) {
+  if (sprite != 0) return false;
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] say_stop: Sprite 0 can talk? Yeah, didn't think so.");
+  return true;
+}
+
+// The script waits until text `text` goes. Without a text nothing would ever
+// resume it, so it then goes on at once.
+static void wait_for_text(int script, int* yield, int text) {
+  if (text == 0) return;
+  spr[text].say_stop_callback = script;
+  *yield = 1;
+}
+
+static void pxc_say(int script, int*, int* returnint, char* text, int sprite) {
+  if (silent_sprite_zero(sprite)) return;
+  if (sprite != TEXT_OWNER_SCREEN) kill_text_owned_by(sprite);
+  *returnint = make_said_text(script, text, sprite);
+}
+
+static void pxc_say_stop(int script, int* yield, int* returnint, char* text, int sprite) {
+  if (silent_sprite_zero(sprite)) return;
+  kill_text_owned_by(sprite);
+  kill_text_owned_by(1);
+  kill_returning_stuff(script);
+  const int made = make_said_text(script, text, sprite);
+  *returnint = made;
+  play.last_talk = script;
+  wait_for_text(script, yield, made);
+}
+
+static void pxc_say_stop_npc(int script, int* yield, int* returnint, char* text, int sprite) {
+  if (text_owned_by(sprite)) {
+    *returnint = 0;
+    return;
+  }
+  kill_returning_stuff(script);
+  wait_for_text(script, yield, make_said_text(script, text, sprite));
+}
+
+static void pxc_say_xy(int script, int*, int* returnint, char* text, int x, int y) {
+  kill_returning_stuff(script);
+  *returnint = make_placed_text(script, text, x, y);
+}
+
+static void pxc_say_stop_xy(int script, int* yield, int*, char* text, int x, int y) {
+  kill_returning_stuff(script);
+  const int made = make_placed_text(script, text, x, y);
+  if (made != 0) spr[made].live = 1;
+  play.last_talk = script;
+  wait_for_text(script, yield, made);
+}
+
+static void pxc_wait(int script, int* yield, int*, int ms) {
+  kill_returning_stuff(script);
+  // A full callback table leaves nothing to wake the script: it goes on.
+  if (scripting_add_callback("", ms, 0, script) != 0) *yield = 1;
+}
+
+static void pxc_wait_for_button(int script, int* yield, int*) {
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "👇 waiting for button with script %d", script);
+  wait4b.script = script;
+  wait4b.button = 0;
+  wait4b.active = 1;
+  *yield = 1;
+}
+
+static void pxc_stop_wait_for_button(int, int*, int*) { wait4b.active = 0; }
+
+static void pxc_show_bmp(int script, int* yield, int*, char* file, int show_map_dot, int) {
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🖼️ showing BMP");
+  wait4b.active = 0;
+  show_bmp(file, script);
+  showb.active = 1;
+  showb.showdot = show_map_dot;
+  showb.script = script;
+  *yield = 1;
+}
+
+static void pxc_copy_bmp_to_screen(int, int*, int*, char* file) {
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🎨 copying BMP");
+  copy_bmp(file);
+}
+
+static void pxc_fade_down(int script, int* yield, int*) {
+  if (process_upcycle) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌙 [PluxC] %s:%d: fade_down() called during fade_up(), ignoring fade_down()",
+                script_name(script), script_line(script));
+  } else {
+    process_downcycle = 1;
+  }
+  cycle_clock = thisTickCount + FADE_DOWN_MS;
+  cycle_script = script;
+  *yield = 1;
+}
+
+static void pxc_fade_up(int script, int* yield, int*) {
+  if (process_downcycle) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌙 [PluxC] %s:%d: fade_up() called during fade_down(), forcing fade_up()",
+                script_name(script), script_line(script));
+    process_downcycle = 0;
+  }
+  process_upcycle = 1;
+  cycle_script = script;
+  *yield = 1;
+}
+
+static void pxc_stop_entire_game(int, int*, int*, int flag) {
+  stop_entire_game = flag;
+  if (IOGFX_background != nullptr && IOGFX_backbuffer != nullptr)
+    IOGFX_background->blit(IOGFX_backbuffer, nullptr, nullptr);
+}
+
+static void register_text_builtins() {
+  add_builtin("say", pxc_say);
+  add_builtin("say_stop", pxc_say_stop);
+  add_builtin("say_stop_npc", pxc_say_stop_npc);
+  add_builtin("say_xy", pxc_say_xy);
+  add_builtin("say_stop_xy", pxc_say_stop_xy);
+  add_builtin("wait", pxc_wait);
+  add_builtin("wait_for_button", pxc_wait_for_button);
+  add_builtin("stop_wait_for_button", pxc_stop_wait_for_button);
+  add_builtin("show_bmp", pxc_show_bmp, bad_args::suspend);
+  add_builtin("copy_bmp_to_screen", pxc_copy_bmp_to_screen);
+  add_builtin("fade_down", pxc_fade_down);
+  add_builtin("fade_up", pxc_fade_up);
+  add_builtin("stop_entire_game", pxc_stop_entire_game, bad_args::result_minus_one);
+}
 
 // ---- Player, items, scripts and game control ----
 
