@@ -61,6 +61,12 @@ inline bool picture_in_table(int picture) { return picture >= 0 && picture < GFX
 inline IOGfxSurface* sprites_surface(int picture) {
   return picture_in_table(picture) ? GFX_k[picture].k : nullptr;
 }
+// The surface of frame `frame` of sequence `seq_no`; null for numbers
+// outside the tables or a frame without a picture.
+inline IOGfxSurface* sprites_frame_surface(int seq_no, int frame) {
+  if (!sequence_in_table(seq_no) || frame < 0 || frame >= GFX_FRAME_ENTRIES) return nullptr;
+  return sprites_surface(seq[seq_no].frame[frame]);
+}
 
 // Zeroes `k` and `seq` (graphics start-up, before anything is loaded).
 void sprites_init();
