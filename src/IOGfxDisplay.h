@@ -40,10 +40,11 @@ class IOGfxDisplay {
   // is ended without drawing and nothing is presented.
   virtual void flip(IOGfxSurface* backbuffer, SDL_Rect* dstrect, bool interpolation, bool hwflip) = 0;
   virtual void onSizeChange(int w, int h) = 0;
-  // Takes ownership of `image` and returns the surface holding it.
-  virtual IOGfxSurface* upload(SDL_Surface* image) = 0;
+  // Takes ownership of `image` and returns the surface holding it. Both back
+  // ends draw into the same software surfaces.
+  virtual IOGfxSurface* upload(SDL_Surface* image);
   // An empty w x h surface in the display's format (8-bit: reference palette).
-  virtual IOGfxSurface* allocBuffer(int w, int h) = 0;
+  virtual IOGfxSurface* allocBuffer(int w, int h);
 
   // The frame, letterboxed (or stretched while `debug_assratio` is on).
   virtual void flipStretch(IOGfxSurface* backbuffer);
@@ -67,6 +68,11 @@ class IOGfxDisplay {
   bool screenshot(const char* path);
 
  protected:
+  // Called after video start, before the window exists (window attributes).
+  virtual void prepareWindow() {}
+  // The GUI context with the program's settings and fonts; each back end
+  // then binds its own platform and renderer halves.
+  void startGui();
   // Where flip puts the frame: the letterbox, or the whole output while
   // `debug_assratio` stretches.
   SDL_Rect presentRect(const SDL_Rect& letterbox) const;

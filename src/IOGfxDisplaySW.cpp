@@ -1,7 +1,7 @@
 // The SDL renderer display: window renderer, streaming textures, the
 // presentation surface (8-bit conversion and fades happen there, never in
-// the back buffer), the GUI context with its fonts, and the renderer half of
-// the GUI binding (draw lists through SDL_RenderGeometry). Never composes
+// the back buffer), and the renderer half of the GUI binding (draw lists
+// through SDL_RenderGeometry). Never composes
 // the frame itself.
 #include "IOGfxDisplaySW.h"
 
@@ -9,20 +9,15 @@
 #include <backends/imgui_impl_sdlrenderer.h>
 #include <imgui.h>
 
-#include <cstdio>
-#include <string>
 #include <vector>
 
 #include "IOGfxPrimitivesSW.h"
 #include "IOGfxSurfaceSW.h"
-#include "app.h"
 #include "debug.h"
 #include "debug_imgui.h"
 #include "gfx.h"
-#include "gfx_fonts.h"
 #include "gfx_palette.h"
 #include "log.h"
-#include "paths.h"
 
 // ---- Renderer half of the GUI binding -------------------------------------
 
@@ -124,61 +119,6 @@ void ImGui_ImplSDLRenderer_RenderDrawData(ImDrawData* draw_data) {
   SDL_RenderSetClipRect(renderer, old_clip_enabled ? &old_clip : nullptr);
 }
 
-// ---- GUI fonts --------------------------------------------------------------
-
-// The whole file, or empty when it cannot be read. The GUI's own file loader
-// asserts on unreadable files, so the bytes are read here.
-static std::vector<unsigned char> read_font_file(FILE* in) {
-  std::vector<unsigned char> bytes;
-  if (in == nullptr) return bytes;
-  unsigned char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  if (std::ferror(in)) bytes.clear();
-  std::fclose(in);
-  return bytes;
-}
-
-// The package-data copy of `name`, else the installed font of that file name.
-static std::vector<unsigned char> find_gui_font(const char* name) {
-  std::vector<unsigned char> bytes = read_font_file(paths_pkgdatafile_fopen(name, "rb"));
-  if (bytes.empty()) {
-    std::string path = get_fontconfig_path(name);
-    if (!path.empty()) bytes = read_font_file(std::fopen(path.c_str(), "rb"));
-  }
-  return bytes;
-}
-
-static bool add_font(const std::vector<unsigned char>& bytes, float size, const ImFontConfig& config,
-                     const ImWchar* ranges) {
-  if (bytes.empty()) return false;
-  // The atlas frees the copy with the GUI's allocator.
-  void* copy = IM_ALLOC(bytes.size());
-  std::copy(bytes.begin(), bytes.end(), static_cast<unsigned char*>(copy));
-  return ImGui::GetIO().Fonts->AddFontFromMemoryTTF(copy, static_cast<int>(bytes.size()), size, &config, ranges) !=
-         nullptr;
-}
-
-// The symbol font (a fontconfig family) merged into the GUI font for the
-// emoji of log lines.
-static const char* const GUI_SYMBOL_FONT = "Symbola";
-
-static void load_gui_fonts() {
-  float size = static_cast<float>(debug_fontsize > 0 ? debug_fontsize : 14);
-  ImFontConfig base;
-  if (!add_font(find_gui_font(debugfon), size, base, nullptr)) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not load debug font '%s'; using the built-in one", debugfon);
-    ImGui::GetIO().Fonts->AddFontDefault();
-  }
-  static const ImWchar symbol_ranges[] = {0x1, 0xFFFF, 0};
-  ImFontConfig merge;
-  merge.MergeMode = true;
-  merge.OversampleH = merge.OversampleV = 1;
-  if (!add_font(find_gui_font(GUI_SYMBOL_FONT), size, merge, symbol_ranges))
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Symbol font '%s' not found; the debug interface shows no emoji",
-                GUI_SYMBOL_FONT);
-}
-
 // ---- The display ------------------------------------------------------------
 
 IOGfxDisplaySW::IOGfxDisplaySW(int w, int h, bool truecolor, Uint32 flags) : IOGfxDisplay(w, h, truecolor, flags) {}
@@ -208,17 +148,7 @@ bool IOGfxDisplaySW::createRenderer() {
   }
   SDL_RenderSetLogicalSize(renderer, w, h);
 
-  IMGUI_CHECKVERSION();
-  ImGui::CreateContext();
-  ImGuiIO& io = ImGui::GetIO();
-  // The program keeps its settings in its own file; the GUI writes none.
-  io.IniFilename = nullptr;
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad | ImGuiConfigFlags_NoMouseCursorChange;
-  io.WantCaptureMouse = true;
-  io.WantCaptureKeyboard = true;
-  io.MouseDrawCursor = false;
-  ImGui::StyleColorsDark();
-  load_gui_fonts();
+  startGui();
   ImGui_ImplSDL2_InitForSDLRenderer(window);
   ImGui_ImplSDLRenderer_Init(renderer);
   return true;
@@ -402,25 +332,6 @@ void IOGfxDisplaySW::onSizeChange(int new_w, int new_h) {
   h = new_h;
   // A window of no size shows nothing; SDL would drop logical scaling.
   if (renderer != nullptr && w > 0 && h > 0) SDL_RenderSetLogicalSize(renderer, w, h);
-}
-
-IOGfxSurface* IOGfxDisplaySW::upload(SDL_Surface* image) {
-  if (image == nullptr) return nullptr;
-  // Without an alpha mask SDL compares keys over all 32 bits, and decoders
-  // leave any padding byte: zero it so white pixels match a white key.
-  gfx_primitives_clear_padding(image);
-  SDL_SetSurfaceRLE(image, 1);
-  // Locking once makes SDL encode the runs now instead of on the first blit.
-  if (SDL_LockSurface(image) == 0) SDL_UnlockSurface(image);
-  return new IOGfxSurfaceSW(image);
-}
-
-IOGfxSurface* IOGfxDisplaySW::allocBuffer(int buffer_w, int buffer_h) {
-  Uint32 format = getFormat();
-  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, buffer_w, buffer_h, SDL_BITSPERPIXEL(format), format);
-  if (image == nullptr) return nullptr;
-  if (image->format->palette != nullptr) SDL_SetPaletteColors(image->format->palette, GFX_ref_pal, 0, GFX_PALETTE_SIZE);
-  return new IOGfxSurfaceSW(image);
 }
 
 SDL_Surface* IOGfxDisplaySW::screenshot(SDL_Rect* rect) {

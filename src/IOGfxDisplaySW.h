@@ -23,8 +23,6 @@ class IOGfxDisplaySW : public IOGfxDisplay {
   void clear() override;
   void flip(IOGfxSurface* backbuffer, SDL_Rect* dstrect, bool interpolation, bool hwflip) override;
   void onSizeChange(int w, int h) override;
-  IOGfxSurface* upload(SDL_Surface* image) override;
-  IOGfxSurface* allocBuffer(int w, int h) override;
   SDL_Surface* screenshot(SDL_Rect* rect) override;
   using IOGfxDisplay::screenshot;
 

@@ -3,6 +3,7 @@
 // the script built-ins. Never draws game content; main thread only.
 #include "gfx.h"
 
+#include "IOGfxDisplayGL2.h"
 #include "IOGfxDisplaySW.h"
 #include "IOGfxSurfaceSW.h"
 #include "ImageLoader.h"
@@ -53,9 +54,14 @@ static void show_splash(const char* splash_path) {
 }
 
 int gfx_init(bool pluxgl, bool windowed, const char* splash_path) {
-  if (!pluxgl) SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "The OpenGL display is not available; using the SDL renderer");
   Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  g_display = new IOGfxDisplaySW(window_w, window_h, truecolor != 0, flags);
+  if (pluxgl) {
+    g_display = new IOGfxDisplaySW(window_w, window_h, truecolor != 0, flags);
+  } else {
+    // The OpenGL display shows true-colour frames only.
+    truecolor = 1;
+    g_display = new IOGfxDisplayGL2(window_w, window_h, flags);
+  }
   if (!g_display->open()) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not open display");
     return -1;

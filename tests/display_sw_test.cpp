@@ -2,9 +2,7 @@
 // presented pixels under both headless drivers, 8-bit conversion through the
 // physical palette, fades into the presentation surface, uploads, and the
 // graphics start-up and shutdown.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -26,20 +24,6 @@ void fill_back(Uint32 value) {
   SDL_Surface* s = image_of(IOGFX_backbuffer);
   for (int y = 0; y < s->h; y++)
     for (int x = 0; x < s->w; x++) reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x] = value;
-}
-
-// Mesa's EGL driver and software rasteriser keep allocations until exit and
-// are unloaded on video shutdown; pinned, LeakSanitizer can name them (the
-// suppressions list them) instead of reporting unknown modules.
-void pin_mesa_drivers() {
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void*) {
-        const char* name = info->dlpi_name;
-        if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libEGL_mesa") != nullptr))
-          dlopen(name, RTLD_NOW | RTLD_NOLOAD);
-        return 0;
-      },
-      nullptr);
 }
 
 bool between(int v, int a, int b) { return v >= std::min(a, b) && v <= std::max(a, b); }

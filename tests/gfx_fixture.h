@@ -4,6 +4,8 @@
 #pragma once
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -96,6 +98,20 @@ inline Uint32 raw_at(SDL_Surface* s, int x, int y) {
   Uint32 value = 0;
   std::memcpy(&value, p, s->format->BytesPerPixel);
   return value;
+}
+
+// Mesa's EGL driver and software rasteriser keep allocations until exit and
+// are unloaded on video shutdown; pinned, LeakSanitizer can name them (the
+// suppressions list them) instead of reporting unknown modules.
+inline void pin_mesa_drivers() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libEGL_mesa") != nullptr))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+        return 0;
+      },
+      nullptr);
 }
 
 inline SDL_Surface* image_of(IOGfxSurface* s) { return static_cast<IOGfxSurfaceSW*>(s)->image; }
