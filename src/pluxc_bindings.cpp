@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -39,8 +39,8 @@
 #include "live_sprites_manager.h"
 #include "log.h"
 #include "paths.h"
-#include "pluxini.h"
 #include "pluxc_console.h"
+#include "pluxini.h"
 #include "rect.h"
 #include "scripting.h"
 #include "sfx.h"
@@ -65,7 +65,8 @@ template <typename... Args>
 constexpr bad_args usual_policy() {
   constexpr int count = sizeof...(Args);
   constexpr bool all_int = (std::is_same_v<Args, int> && ...);
-  if (all_int && (count == 2 || count == 3 || count == 5)) return count == 2 ? bad_args::result_minus_one : bad_args::result_zero;
+  if (all_int && (count == 2 || count == 3 || count == 5))
+    return count == 2 ? bad_args::result_minus_one : bad_args::result_zero;
   return bad_args::next_line;
 }
 }  // namespace
@@ -118,8 +119,8 @@ static long script_offset(int script) {
 static bool sprite_number_ok(int sprite) { return sprite >= 1 && sprite < MAX_LIVE_SPRITES; }
 
 static void report_invalid_sprite(int script, int sprite) {
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "⚠️ [PluxC] %s:%d:%s: invalid sprite %d (offset %ld)", script_name(script),
-               script_line(script), cur_funcname.c_str(), sprite, script_offset(script));
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "⚠️ [PluxC] %s:%d:%s: invalid sprite %d (offset %ld)",
+               script_name(script), script_line(script), cur_funcname.c_str(), sprite, script_offset(script));
 }
 
 // True for a usable sprite number; otherwise reports it and gives -1.
@@ -256,14 +257,19 @@ static void register_sprite_fields(bool extended, std::index_sequence<I...>) {
    ...);
 }
 
+static int& dir_of(sp& s) { return s.dir; }
+static int& speed_of(sp& s) { return s.speed; }
+static int& seq_of(sp& s) { return s.seq; }
+static int& sound_of(sp& s) { return s.sound; }
+
 // Direction and speed choose the walk again for what they changed.
 static void pxc_sp_dir(int script, int*, int* returnint, int sprite, int value) {
-  if (get_set_field(script, sprite, value, [](sp& s) -> int& { return s.dir; }, returnint))
+  if (get_set_field(script, sprite, value, dir_of, returnint))
     changedir(spr[sprite].dir, sprite, spr[sprite].base_walk);
 }
 
 static void pxc_sp_speed(int script, int*, int* returnint, int sprite, int value) {
-  if (get_set_field(script, sprite, value, [](sp& s) -> int& { return s.speed; }, returnint))
+  if (get_set_field(script, sprite, value, speed_of, returnint))
     changedir(spr[sprite].dir, sprite, spr[sprite].base_walk);
 }
 
@@ -275,11 +281,11 @@ static void pxc_sp_seq(int script, int*, int* returnint, int sprite, int value) 
     *returnint = -1;
     return;
   }
-  get_set_field(script, sprite, value, [](sp& s) -> int& { return s.seq; }, returnint);
+  get_set_field(script, sprite, value, seq_of, returnint);
 }
 
 static void pxc_sp_sound(int script, int*, int* returnint, int sprite, int value) {
-  get_set_field(script, sprite, value, [](sp& s) -> int& { return s.sound; }, returnint);
+  get_set_field(script, sprite, value, sound_of, returnint);
   if (sprite_number_ok(sprite) && value > 0) SoundPlayEffect(spr[sprite].sound, 22050, 0, sprite, 1);
 }
 
@@ -437,10 +443,10 @@ static editor_sprite_override* current_square_overrides() {
   return &play.spmap[*pplayer_map];
 }
 
-// The three override built-ins; `entry` is the override's entry n, whose
+// The three override built-ins: `entries` is the override's table whose
 // width cuts what is stored.
-template <typename Entry>
-static void edit_override(int editor_sprite_no, int value, Entry* (*entry)(editor_sprite_override&, int),
+template <typename Entry, std::size_t N>
+static void edit_override(int editor_sprite_no, int value, Entry (editor_sprite_override::*entries)[N],
                           int* returnint) {
   if (editor_sprite_no < 0 || editor_sprite_no > SCREEN_LAST_SPRITE) return;
   if (editor_sprite_no == 0) {
@@ -449,19 +455,19 @@ static void edit_override(int editor_sprite_no, int value, Entry* (*entry)(edito
   }
   editor_sprite_override* square = current_square_overrides();
   if (square == nullptr) return;
-  Entry* stored = entry(*square, editor_sprite_no);
-  if (value != -1) *stored = static_cast<Entry>(value);
-  *returnint = *stored;
+  Entry& stored = (square->*entries)[editor_sprite_no];
+  if (value != -1) stored = static_cast<Entry>(value);
+  *returnint = stored;
 }
 
 static void pxc_editor_type(int, int*, int* returnint, int n, int value) {
-  edit_override<unsigned char>(n, value, [](editor_sprite_override& o, int i) { return &o.type[i]; }, returnint);
+  edit_override(n, value, &editor_sprite_override::type, returnint);
 }
 static void pxc_editor_seq(int, int*, int* returnint, int n, int value) {
-  edit_override<uint16_t>(n, value, [](editor_sprite_override& o, int i) { return &o.seq[i]; }, returnint);
+  edit_override(n, value, &editor_sprite_override::seq, returnint);
 }
 static void pxc_editor_frame(int, int*, int* returnint, int n, int value) {
-  edit_override<unsigned char>(n, value, [](editor_sprite_override& o, int i) { return &o.frame[i]; }, returnint);
+  edit_override(n, value, &editor_sprite_override::frame, returnint);
 }
 
 static void pxc_sp(int, int*, int* returnint, int editor_sprite_no) {
@@ -509,8 +515,8 @@ static void pxc_move_stop(int script, int* yield, int*, int sprite, int directio
 static void pxc_busy(int script, int*, int* returnint, int sprite) {
   if (!check_sprite(script, sprite)) return;
   *returnint = does_sprite_have_text(sprite);
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🐝 Busy: Return int is %d and %d.  Nlist got %d.", *returnint,
-               *returnint, sprite);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🐝 Busy: Return int is %d and %d.  Nlist got %d.", *returnint, *returnint,
+               sprite);
 }
 
 static void pxc_hurt(int script, int*, int*, int sprite, int damage) {
