@@ -9,7 +9,14 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "brain_duck.h"
 #include "brain_human.h"
+#include "brain_missile.h"
+#include "brain_monster.h"
+#include "brain_person.h"
+#include "brain_pig.h"
+#include "brain_pointer.h"
+#include "brain_simple.h"
 #include "game_state.h"
 #include "gfx_sprites.h"
 #include "live_sprite.h"
@@ -19,7 +26,26 @@
 
 // ---- Dispatch table ------------------------------------------------------------
 
-static constexpr std::array<brain_function, BRAIN_COUNT> PROGRAM_BRAINS{nullptr, human_brain};
+static constexpr std::array<brain_function, BRAIN_COUNT> PROGRAM_BRAINS{
+    no_brain,                 // 0
+    human_brain,              // 1
+    bounce_brain,             // 2
+    duck_brain,               // 3
+    pig_brain,                // 4
+    one_time_brain,           // 5
+    repeat_brain,             // 6
+    one_time_brain_for_real,  // 7
+    nullptr,                  // 8 text
+    pill_brain,               // 9
+    dragon_brain,             // 10
+    missile_brain_repeat,     // 11
+    scale_brain,              // 12
+    mouse_brain,              // 13
+    button_brain,             // 14
+    shadow_brain,             // 15
+    people_brain,             // 16
+    missile_brain_expire      // 17
+};
 
 std::array<brain_function, BRAIN_COUNT> brain_table = PROGRAM_BRAINS;
 

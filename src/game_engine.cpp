@@ -372,7 +372,7 @@ static constexpr Uint32 PICTURE_CLOSE_KEY_PAUSE = 200;
 static constexpr int PICTURE_CLOSE_STIME = 2000;
 static constexpr SDL_Color PINK{222, 173, 255, 255};
 
-static void draw_pink(const wide_box& b) {
+void draw_pink(const wide_box& b) {
   if (!debug_mode || !dbg.debug_pinksquares || IOGFX_backbuffer == nullptr) return;
   SDL_Rect r{brain_saturate(b.left), brain_saturate(b.top), brain_saturate(b.right - b.left),
              brain_saturate(b.bottom - b.top)};

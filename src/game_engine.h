@@ -54,6 +54,11 @@ extern Uint32 truecolor_fade_lasttick;
 // Editor sprite of the armed warp, 0 = none.
 extern int process_warp;
 
+struct wide_box;
+// In debug mode with pink squares on, fills `b` on the back buffer: the
+// boxes that touch, hit and missile scans test against.
+void draw_pink(const wide_box& b);
+
 // The hardness that stopped the sprite this frame, 0 when its move was free.
 int check_if_move_is_legal(int u);
 // 1 when the player left the screen and the neighbour was entered.
