@@ -11,10 +11,12 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -25,6 +27,7 @@
 #include "app.h"
 #include "bgm.h"
 #include "brain.h"
+#include "brain_human.h"
 #include "editor_screen.h"
 #include "game_engine.h"
 #include "game_state.h"
@@ -33,6 +36,8 @@
 #include "gfx_palette.h"
 #include "gfx_sprites.h"
 #include "i18n.h"
+#include "input.h"
+#include "inventory.h"
 #include "io_util.h"
 #include "live_screen.h"
 #include "live_sprite.h"
@@ -42,8 +47,10 @@
 #include "pluxc_console.h"
 #include "pluxini.h"
 #include "rect.h"
+#include "savegame.h"
 #include "scripting.h"
 #include "sfx.h"
+#include "status.h"
 #include "str_util.h"
 #include "text.h"
 #include "update_frame.h"
@@ -806,6 +813,11 @@ void pluxc_bindings_quit() {}
 
 // ---- Text, pictures and waiting ----
 
+// Numbers worked out in 64 bits come back into the int range saturated.
+static int clamp_to_int(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
 // How long fade_down waits for the picture to go black.
 static constexpr Uint32 FADE_DOWN_MS = 1000;
 
@@ -973,7 +985,238 @@ static void register_text_builtins() {
 
 // ---- Player, items, scripts and game control ----
 
-static void register_game_builtins() {}
+static constexpr int PLAYER = 1;
+// The bow pose is the base sequence 100 turned to the player's direction.
+static constexpr int BOW_POSE_BASE = 100;
+
+// The name kept in an inventory slot, which a loaded game may leave unterminated.
+static std::string_view slot_name(const item_struct& slot) {
+  return {slot.name, strnlen(slot.name, sizeof slot.name)};
+}
+
+// 1 when `armed` (a 1-based slot number) names a slot of `slots` called `name`.
+static int armed_slot_is(std::span<const item_struct> slots, int armed, const char* name) {
+  if (armed < 1 || armed > static_cast<int>(slots.size())) return 0;
+  return compare(slot_name(slots[armed - 1]), name) ? 1 : 0;
+}
+
+static int engine_value(const int* variable) { return variable != nullptr ? *variable : 0; }
+
+static void pxc_add_item(int, int*, int*, char* name, int seq, int frame) { add_item(name, seq, frame, ITEM_REGULAR); }
+static void pxc_add_magic(int, int*, int*, char* name, int seq, int frame) { add_item(name, seq, frame, ITEM_MAGIC); }
+static void pxc_kill_this_item(int, int*, int*, char* name) { kill_item_script(name); }
+static void pxc_kill_this_magic(int, int*, int*, char* name) { kill_mitem_script(name); }
+
+static void pxc_kill_cur_item(int, int* yield, int* returnint) {
+  *returnint = 0;
+  kill_cur_item();
+  *yield = 1;
+}
+
+static void pxc_kill_cur_magic(int, int* yield, int* returnint) {
+  *returnint = 0;
+  kill_cur_magic();
+  *yield = 1;
+}
+
+static void pxc_arm_weapon(int, int*, int*) { arm_weapon(); }
+static void pxc_arm_magic(int, int*, int*) { arm_magic(); }
+static void pxc_free_items(int, int*, int* returnint) { *returnint = inventory_free(ITEM_REGULAR); }
+static void pxc_free_magic(int, int*, int* returnint) { *returnint = inventory_free(ITEM_MAGIC); }
+static void pxc_count_item(int, int*, int* returnint, char* name) { *returnint = inventory_count(ITEM_REGULAR, name); }
+static void pxc_count_magic(int, int*, int* returnint, char* name) { *returnint = inventory_count(ITEM_MAGIC, name); }
+static void pxc_get_item(int, int*, int* returnint, char* name) { *returnint = inventory_find(ITEM_REGULAR, name); }
+static void pxc_get_magic(int, int*, int* returnint, char* name) { *returnint = inventory_find(ITEM_MAGIC, name); }
+
+static void pxc_compare_weapon(int, int*, int* returnint, char* name) {
+  *returnint = armed_slot_is(play.item, engine_value(pcur_weapon), name);
+}
+
+static void pxc_compare_magic(int, int*, int* returnint, char* name) {
+  // The older rules looked the armed magic's number up among the weapons.
+  const std::span<const item_struct> slots = dversion <= 107 ? std::span<const item_struct>(play.item) : play.mitem;
+  *returnint = armed_slot_is(slots, engine_value(pcur_magic), name);
+}
+
+static void pxc_add_exp(int script, int*, int*, int amount, int sprite) {
+  if (!sprite_number_ok(sprite)) {
+    report_invalid_sprite(script, sprite);
+    return;
+  }
+  if (dversion <= 107)
+    add_exp(amount, sprite);
+  else
+    add_exp_force(amount, sprite);
+}
+
+static void pxc_activate_bow(int script, int* yield, int*) {
+  sp& player = spr[PLAYER];
+  player.seq = 0;
+  player.pseq = BOW_POSE_BASE + player.dir;
+  player.pframe = 1;
+  bow.time = 0;
+  bow.active = 1;
+  bow.script = script;
+  bow.hitme = 0;
+  *yield = 1;
+}
+
+static void pxc_get_last_bow_power(int, int*, int* returnint) { *returnint = bow.last_power; }
+
+static void pxc_set_plux_speed(int, int*, int*, int speed) {
+  if (speed == 0 && dversion >= 108) return;
+  pluxspeed = speed;
+}
+
+static void pxc_set_plux_base_push(int, int*, int*, int sequence) { plux_base_push = static_cast<unsigned>(sequence); }
+static void pxc_push_active(int, int*, int*, int flag) { push_active = flag; }
+static void pxc_set_keep_mouse(int, int*, int*, int flag) { set_keep_mouse(flag); }
+
+static void pxc_set_button(int, int*, int*, int button, int action) {
+  // Button numbers count from 1; a number below the int range's end stays refused.
+  input_set_button_action(clamp_to_int(static_cast<long long>(button) - 1), action);
+}
+
+static void pxc_show_inventory(int, int*, int*) { show_inventory = 1; }
+static void pxc_draw_status(int, int*, int*) { draw_status_all(); }
+
+static void pxc_set_mode(int, int*, int* returnint, int new_mode) {
+  set_mode(new_mode);
+  *returnint = mode;
+}
+
+static void pxc_spawn(int, int*, int* returnint, char* name) {
+  const int slot = scripting_load_script(name, SCRIPT_SPRITE_PERSISTENT, 1);
+  if (slot != 0) scripting_run_proc(slot, "MAIN");
+  // Written after the new script's statements, which set the result too.
+  *returnint = slot;
+}
+
+static void pxc_run_script_by_number(int, int*, int*, int slot, char* procedure) { scripting_run_proc(slot, procedure); }
+
+static void pxc_script_attach(int script, int*, int*, int sprite) {
+  if (scriptinfo* info = scripting_slot(script)) info->sprite = sprite;
+}
+
+static void pxc_kill_this_task(int script, int* yield, int*) {
+  const scriptinfo* info = scripting_slot(script);
+  const unsigned generation = info != nullptr ? info->generation : 0;
+  if (const refinfo* r = pluxc_refinfo(script); r != nullptr && r->proc_return != 0) {
+    const int caller = r->proc_return;
+    if (scripting_slot_is(caller, r->proc_return_generation)) scripting_resume_script(caller);
+  }
+  // The resumed caller may have ended this script and the slot taken another.
+  if (info != nullptr && scripting_slot_is(script, generation)) scripting_kill_script(script);
+  *yield = 1;
+}
+
+static void pxc_set_callback_random(int script, int*, int* returnint, char* procedure, int min, int random) {
+  const int callback = scripting_add_callback(procedure, min, random, script);
+  if (dversion >= 108) *returnint = callback;
+}
+
+static void pxc_callback_kill(int, int*, int*, int callback) {
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "☎️ setting callback random");
+  scripting_kill_callback(callback);
+}
+
+static void pxc_make_global_int(int script, int*, int*, char* name, int value) { pluxc_make_int(name, value, 0, script); }
+static void pxc_make_global_function(int, int*, int*, char* file, char* procedure) { make_function(file, procedure); }
+
+static void pxc_var_used(int, int*, int* returnint) {
+  int used = 0;
+  for (int i = 1; i < MAX_VARS; i++) used += play.var[i].active ? 1 : 0;
+  *returnint = used;
+}
+
+static void pxc_scripts_used(int, int*, int* returnint) {
+  int used = 0;
+  for (int i = 1; i < MAX_SCRIPTS; i++) used += scripting_slot(i) != nullptr ? 1 : 0;
+  *returnint = used;
+}
+
+static void pxc_save_game(int, int*, int*, int slot) { save_game(slot); }
+
+static void pxc_load_game(int script, int* yield, int* returnint, int slot) {
+  scripting_kill_all_scripts_for_real();
+  *returnint = load_game(slot);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "💾 load completed.");
+  if (scripting_slot(script) == nullptr)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚀 [PluxC] Script %d is suddenly null!", script);
+  if (pupdate_status != nullptr) *pupdate_status = 1;
+  draw_status_all();
+  *yield = 1;
+}
+
+static void pxc_game_exist(int, int*, int* returnint, int slot) { *returnint = game_exist(slot); }
+
+static void pxc_restart_game(int, int* yield, int*) {
+  game_restart();
+  *yield = 1;
+}
+
+static void pxc_kill_game(int, int* yield, int*) {
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "😵 Was told to kill game, so doing it like a good boy.");
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  *yield = 1;
+}
+
+static void pxc_set_save_game_info(int, int*, int*, char* text) { set_save_game_info(text); }
+
+static void pxc_reset_timer(int, int*, int*) {
+  time_start = std::time(nullptr);
+  play.minutes = 0;
+}
+
+static void register_game_builtins() {
+  add_builtin("add_item", pxc_add_item);
+  add_builtin("add_magic", pxc_add_magic);
+  add_builtin("kill_this_item", pxc_kill_this_item);
+  add_builtin("kill_this_magic", pxc_kill_this_magic);
+  add_builtin("kill_cur_item", pxc_kill_cur_item);
+  add_builtin("kill_cur_magic", pxc_kill_cur_magic);
+  add_builtin("arm_weapon", pxc_arm_weapon);
+  add_builtin("arm_magic", pxc_arm_magic);
+  add_builtin("free_items", pxc_free_items);
+  add_builtin("free_magic", pxc_free_magic);
+  add_builtin("count_item", pxc_count_item, bad_args::result_minus_one);
+  add_builtin("count_magic", pxc_count_magic, bad_args::result_minus_one);
+  add_builtin("compare_weapon", pxc_compare_weapon);
+  add_builtin("compare_magic", pxc_compare_magic);
+  add_builtin("add_exp", pxc_add_exp, bad_args::next_line);
+  add_builtin("activate_bow", pxc_activate_bow);
+  add_builtin("get_last_bow_power", pxc_get_last_bow_power);
+  add_builtin("set_plux_speed", pxc_set_plux_speed);
+  add_builtin("push_active", pxc_push_active, bad_args::result_minus_one);
+  add_builtin("set_keep_mouse", pxc_set_keep_mouse);
+  add_builtin("set_button", pxc_set_button);
+  add_builtin("draw_status", pxc_draw_status);
+  add_builtin("set_mode", pxc_set_mode);
+  add_builtin("spawn", pxc_spawn);
+  add_builtin("run_script_by_number", pxc_run_script_by_number);
+  add_builtin("script_attach", pxc_script_attach);
+  add_builtin("kill_this_task", pxc_kill_this_task);
+  add_builtin("set_callback_random", pxc_set_callback_random);
+  add_builtin("make_global_int", pxc_make_global_int);
+  add_builtin("scripts_used", pxc_scripts_used);
+  add_builtin("save_game", pxc_save_game);
+  add_builtin("load_game", pxc_load_game);
+  add_builtin("game_exist", pxc_game_exist);
+  add_builtin("restart_game", pxc_restart_game);
+  add_builtin("kill_game", pxc_kill_game);
+  add_builtin("reset_timer", pxc_reset_timer);
+  if (dversion <= 107) return;
+  add_builtin("get_item", pxc_get_item, bad_args::result_minus_one);
+  add_builtin("get_magic", pxc_get_magic, bad_args::result_minus_one);
+  add_builtin("set_plux_base_push", pxc_set_plux_base_push);
+  add_builtin("show_inventory", pxc_show_inventory);
+  add_builtin("callback_kill", pxc_callback_kill);
+  add_builtin("make_global_function", pxc_make_global_function);
+  add_builtin("var_used", pxc_var_used);
+  add_builtin("set_save_game_info", pxc_set_save_game_info);
+}
 
 // ---- Sound, music, video and information ----
 
@@ -986,10 +1229,6 @@ static constexpr int BURN = 1;
 // playmidi names above this number ask for the track numbered past it.
 static constexpr int CD_TRACK_BASE = 1000;
 static constexpr int SHOW_CONSOLE_LOG_LEVEL = 2;
-
-static int clamp_to_int(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 // The decimal number at the start of `text` (an optional sign, then digits),
 // 0 when there is none; values past the int range saturate.
