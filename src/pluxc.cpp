@@ -19,11 +19,15 @@
 #include <vector>
 
 #include "debug.h"
+#include "game_choice.h"
 #include "game_state.h"
+#include "i18n.h"
+#include "input.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
 #include "paths.h"
 #include "pluxc_bindings.h"
+#include "savegame.h"
 #include "scripting.h"
 #include "str_util.h"
 
@@ -33,6 +37,7 @@ std::string returnstring;
 std::string cur_funcname;
 std::array<int, 10> nlist{};
 std::array<std::string, 10> slist;
+uint16_t decipher_savegame = 0;
 
 // A line of repeated "if" or a script re-entering itself through a built-in
 // would otherwise recurse without bound. A full 199-slot call chain with its
@@ -488,16 +493,24 @@ int decipher(std::string_view token, int script) {
   return value;
 }
 
-void decipher_string(std::string& line, int script) {
-  var_replace(line, script);
-  if (script == 0 || line.find('&') == std::string::npos) return;
+static void replace_special_names(std::string& line, int script) {
   const scriptinfo* info = scripting_slot(script);
   replace("&current_sprite", std::to_string(info ? info->sprite : 0), line);
   replace("&current_script", std::to_string(script), line);
-  if (dversion < 108) return;
-  replace("&return", std::to_string(returnint), line);
-  const refinfo* r = pluxc_refinfo(script);
-  for (int n = 0; n < 9; n++) replace("&arg" + std::to_string(n + 1), std::to_string(r ? r->*ARG_FIELDS[n] : 0), line);
+  if (dversion >= 108) {
+    replace("&return", std::to_string(returnint), line);
+    const refinfo* r = pluxc_refinfo(script);
+    for (int n = 0; n < 9; n++)
+      replace("&arg" + std::to_string(n + 1), std::to_string(r ? r->*ARG_FIELDS[n] : 0), line);
+  }
+  if (decipher_savegame != 0)
+    replace("&buttoninfo", game_choice_action_name(input_get_button_action(decipher_savegame - 1)), line);
+}
+
+void decipher_string(std::string& line, int script) {
+  var_replace(line, script);
+  if (script != 0 && line.find('&') != std::string::npos) replace_special_names(line, script);
+  if (decipher_savegame != 0 && is_keyword(line, "&savegameinfo")) line = savegame_slot_description(decipher_savegame);
 }
 
 static int expanded_value(std::string word, int script) {
@@ -958,6 +971,168 @@ static pluxc_parser_state call_procedure(int script, const std::string& line, st
   return PXCPS_GOTO_NEXTLINE;
 }
 
+// ---- Choice blocks -------------------------------------------------------------------
+
+// The title keeps room for its last line feed and the terminator.
+static constexpr std::size_t CHOICE_TITLE_TEXT = GAME_CHOICE_TITLE_SIZE - 2;
+static constexpr std::size_t CHOICE_OPTION_TEXT = GAME_CHOICE_LINE_SIZE - 1;
+// Text before an option's opening quote that is this long is a condition.
+static constexpr std::size_t CHOICE_CONDITION_MIN = 3;
+
+// At most `limit` bytes of `text`, never ending inside a UTF-8 sequence.
+static std::string_view utf8_prefix(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text;
+  while (limit > 0 && (static_cast<unsigned char>(text[limit]) & 0xC0) == 0x80) limit--;
+  return text.substr(0, limit);
+}
+
+static void copy_terminated(std::string_view text, char* target, std::size_t size) {
+  const std::size_t length = std::min(text.size(), size - 1);
+  std::memcpy(target, text.data(), length);
+  target[length] = '\0';
+}
+
+// The keyword of a block line: its text before the first "(", without line
+// ends and leading spaces.
+static std::string choice_key(std::string_view line) {
+  std::string key(line.substr(0, line.find('(')));
+  std::erase_if(key, [](char c) { return c == '\r' || c == '\n'; });
+  strip_leading_spaces(key);
+  return key;
+}
+
+// Block texts are translated by the script line they stand on.
+static std::string translated(std::string_view source, int script) {
+  return i18n_translate(script_name(script), script_line(script), source);
+}
+
+// Title lines up to "title_end" become the menu's title; false when the
+// text ends first.
+static bool read_choice_title(int script) {
+  std::string title;
+  while (std::optional<std::string> line = read_next_line(script)) {
+    strip_leading_spaces(*line);
+    if (is_keyword(choice_key(*line), "title_end")) {
+      replace("\n\n\n\n", "\n \n", title);
+      replace("\n\n", "\n", title);
+      copy_terminated(title, game_choice.buffer, sizeof game_choice.buffer);
+      return true;
+    }
+    line->pop_back();
+    std::string text = translated(*line, script);
+    decipher_string(text, script);
+    title += utf8_prefix(text, CHOICE_TITLE_TEXT - std::min(title.size(), CHOICE_TITLE_TEXT));
+    if (title.size() < GAME_CHOICE_TITLE_SIZE - 1) title += '\n';
+  }
+  return false;
+}
+
+namespace {
+// The counts of a block being read: option lines met, offered or not (their
+// number is what a choice answers), and the position of the next offered one.
+struct choice_block {
+  int count = 0;
+  int next = 1;
+};
+}  // namespace
+
+// An option line: its text between the first two quotes, expanded with the
+// option's number for the slot and button keywords.
+static void add_choice(int script, std::string_view line, choice_block& block) {
+  block.count++;
+  if (block.next > GAME_CHOICE_MAX_OPTIONS) {
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                "⚖️ Warning: choice() offers more than %d options in script %s, offset %ld; option %d dropped.",
+                GAME_CHOICE_MAX_OPTIONS, script_name(script), script_offset(script), block.count);
+    return;
+  }
+  std::string text;
+  if (const std::size_t open = line.find('"'); open != std::string_view::npos) {
+    std::string_view quoted = line.substr(open + 1);
+    quoted = quoted.substr(0, std::min(quoted.find('"'), quoted.find_first_of("\r\n")));
+    if (!quoted.empty()) {
+      text = translated(quoted, script);
+      strip_leading_spaces(text);
+      decipher_savegame = static_cast<uint16_t>(std::min(block.count, 0xFFFF));
+      decipher_string(text, script);
+      decipher_savegame = 0;
+    }
+  }
+  copy_terminated(utf8_prefix(text, CHOICE_OPTION_TEXT), game_choice.line[block.next], GAME_CHOICE_LINE_SIZE);
+  game_choice.line_return[block.next] = block.count;
+  block.next++;
+}
+
+namespace {
+enum class choice_step { next_line, opened, failed };
+}  // namespace
+
+// One block line after its "set_y", "set_title_color" and blank forms.
+// Conditions in front of an option are taken one at a time, each cutting
+// the line after its ")"; a false one drops the option but still counts it.
+static choice_step choice_line(int script, std::string& line, choice_block& block) {
+  for (;;) {
+    const std::string key = choice_key(line);
+    if (is_keyword(key, "title_start")) return read_choice_title(script) ? choice_step::next_line : choice_step::failed;
+    if (is_keyword(key, "choice_end")) {
+      if (block.next == 1) {
+        SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "⚖️ Error: choice() has 0 options in script %s, offset %ld.",
+                     script_name(script), script_offset(script));
+        return choice_step::failed;
+      }
+      game_choice_start(script, block.next - 1);
+      return choice_step::opened;
+    }
+    std::string pre = line.substr(0, line.find('"'));
+    strip_leading_spaces(pre);
+    if (pre.size() < CHOICE_CONDITION_MIN) {
+      add_choice(script, line, block);
+      return choice_step::next_line;
+    }
+    const std::size_t open = pre.find('(');
+    const std::size_t close = line.find(')');
+    // Without its ")" a condition would leave nothing to cut the line at.
+    if (open == std::string::npos || close == std::string::npos) {
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] Error with choice() statement in script %s, offset %ld. (%s?)",
+                   script_name(script), script_offset(script), pre.c_str());
+      return choice_step::failed;
+    }
+    const std::size_t stop = pre.find_first_of("()", open + 1);
+    const std::string_view condition =
+        std::string_view(pre).substr(open + 1, stop == std::string::npos ? std::string::npos : stop - open - 1);
+    if (var_figure(condition, script) == 0) {
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "👎 Answer is no.");
+      block.count++;
+      return choice_step::next_line;
+    }
+    line.erase(0, close + 1);
+  }
+}
+
+int pluxc_get_choices(int script) {
+  game_choice_clear();
+  game_choice.newy = GAME_CHOICE_DEFAULT_Y;
+  choice_block block;
+  while (std::optional<std::string> read = read_next_line(script)) {
+    std::string& line = *read;
+    strip_leading_spaces(line);
+    space_run_words words(line);
+    const std::string_view first = words.next();
+    if (is_keyword(first, "set_y")) {
+      game_choice.newy = read_decimal(words.next());
+    } else if (is_keyword(first, "set_title_color")) {
+      game_choice.color = read_decimal(words.next());
+    } else if (line != "\n") {
+      const choice_step step = choice_line(script, line, block);
+      if (step != choice_step::next_line) return step == choice_step::opened ? 1 : 0;
+    }
+  }
+  // The text ended inside the block: no menu, and the procedure ends with it.
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] choice() without choice_end in script %s, offset %ld.",
+               script_name(script), script_offset(script));
+  return 0;
+}
+
 // ---- Statements -----------------------------------------------------------------------
 
 // A leading "(": a comparison, or the result of a call compared with a value.
@@ -1091,6 +1266,10 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     if (!doelse) r->skipnext = 1;
     line.erase(0, w1.size());
     return PXCPS_CONTINUE;
+  }
+  if (is_keyword(w1, "choice_start")) {
+    kill_text_owned_by(1);
+    return pluxc_get_choices(script) ? PXCPS_YIELD : PXCPS_GOTO_NEXTLINE;
   }
   if (is_keyword(w1, "goto")) {
     locate_goto(w2, script);
@@ -1226,6 +1405,7 @@ void pluxc_init(script_engine* engine) {
   engine->script_proc_exists = pluxc_proc_exists;
   engine->run_script_proc = pluxc_run_script_proc;
   engine->resume_script = pluxc_run_script;
+  game_choice_clear();
   for (std::string& s : slist) s.clear();
   bindings.clear();
   binding_initials.reset();

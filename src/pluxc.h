@@ -71,8 +71,15 @@ int pluxc_run_script_proc(int script, const char* proc);
 void pluxc_run_script(int script);
 pluxc_parser_state process_line(int script, std::string& line, int doelse);
 void make_function(std::string_view file, std::string_view func);
+// Reads the choice block after a "choice_start" line up to "choice_end" and
+// opens its menu for `script`: 1 when a menu was opened (the script waits),
+// 0 when reading goes on after the block or after the line in error.
+int pluxc_get_choices(int script);
 
 // Expressions.
+// The option number whose text a choice block is expanding ("&savegameinfo"
+// and "&buttoninfo" name it); 0 otherwise.
+extern uint16_t decipher_savegame;
 int decipher(std::string_view token, int script);
 void decipher_string(std::string& line, int script);
 int var_figure(std::string_view text, int script);
