@@ -100,9 +100,8 @@ static_assert(AT_FUNCS + MAX_GLOBAL_FUNCTIONS * FUNC_SIZE + 750 == SAVEGAME_FILE
 static_assert(READ_EXTENT == AT_FUNCS + MAX_GLOBAL_FUNCTIONS * FUNC_SIZE);
 
 // The player sprite's fields after x and y, in file order.
-constexpr int sp::*PLAYER_LOOK[] = {&sp::size,     &sp::defense,   &sp::dir,       &sp::pframe,
-                                    &sp::pseq,     &sp::seq,       &sp::frame,     &sp::strength,
-                                    &sp::base_walk, &sp::base_idle, &sp::base_hit, &sp::que};
+constexpr int sp::*PLAYER_LOOK[] = {&sp::size,  &sp::defense,  &sp::dir,       &sp::pframe,    &sp::pseq,     &sp::seq,
+                                    &sp::frame, &sp::strength, &sp::base_walk, &sp::base_idle, &sp::base_hit, &sp::que};
 static_assert(std::size(PLAYER_LOOK) * 4 == 48);
 
 // A text field: the text, then NULs up to the width (a full-width text has none).
@@ -149,7 +148,8 @@ void put_override(Bytes out, std::size_t offset, const editor_sprite_override& o
 
 void get_override(ConstBytes in, std::size_t offset, editor_sprite_override& o) {
   std::memcpy(o.type, in.data() + offset, OVERRIDE_SPRITES);
-  for (int j = 0; j < OVERRIDE_SPRITES; j++) o.seq[j] = static_cast<uint16_t>(lsb_field_at(in, offset + 100 + 2 * j, 2));
+  for (int j = 0; j < OVERRIDE_SPRITES; j++)
+    o.seq[j] = static_cast<uint16_t>(lsb_field_at(in, offset + 100 + 2 * j, 2));
   std::memcpy(o.frame, in.data() + offset + 300, OVERRIDE_SPRITES);
   o.last_time = lsb_uint_at(in, offset + 400);
 }
@@ -399,8 +399,7 @@ static std::string fill_conversions(std::string_view format, std::initializer_li
 std::string savegame_slot_description(int num) {
   char line[SAVEGAME_INFO_SIZE];
   int minutes = 0;
-  if (!load_game_small(num, line, &minutes))
-    return fill_conversions(gettext("Slot %d - Empty"), {std::to_string(num)});
+  if (!load_game_small(num, line, &minutes)) return fill_conversions(gettext("Slot %d - Empty"), {std::to_string(num)});
   return fill_conversions(gettext("Slot %d - %d:%02d - %s"),
                           {std::to_string(num), std::to_string(minutes / 60), std::to_string(minutes % 60), line});
 }
@@ -493,7 +492,8 @@ int load_game(int num) {
     } else {
       *pcur_weapon = 1;
       weapon_script = 0;
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏹 Loadgame error: Player doesn't have armed weapon - changed to 1.");
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                   "🏹 Loadgame error: Player doesn't have armed weapon - changed to 1.");
     }
   }
   int magic = *pcur_magic;
@@ -503,7 +503,8 @@ int load_game(int num) {
     } else {
       *pcur_magic = 0;
       magic_script = 0;
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏹 Loadgame error: Player doesn't have armed magic - changed to 0.");
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                   "🏹 Loadgame error: Player doesn't have armed magic - changed to 0.");
     }
   }
 

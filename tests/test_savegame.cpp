@@ -103,7 +103,8 @@ void fill_play_and_player() {
   play.var[MAX_VARS - 1] = {99, "&last", 3, 0};
   play.last_map = 77;
   set_name(play.palette, sizeof play.palette, "palette.bmp");
-  for (int t = 0; t < 42; t++) set_name(play.tile[t].file, sizeof play.tile[t].file, "tiles/Ts" + std::to_string(t) + ".bmp");
+  for (int t = 0; t < 42; t++)
+    set_name(play.tile[t].file, sizeof play.tile[t].file, "tiles/Ts" + std::to_string(t) + ".bmp");
   for (int f = 0; f < 100; f++) {
     set_name(play.func[f].file, sizeof play.func[f].file, "f" + std::to_string(f));
     set_name(play.func[f].func, sizeof play.func[f].func, "proc" + std::to_string(f * 7));
@@ -173,7 +174,8 @@ std::vector<uint8_t> expected_file(int version, std::string_view description) {
 std::string first_difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a.size() != b.size()) return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
   for (std::size_t i = 0; i < a.size(); i++)
-    if (a[i] != b[i]) return "offset " + std::to_string(i) + ": " + std::to_string(a[i]) + " vs " + std::to_string(b[i]);
+    if (a[i] != b[i])
+      return "offset " + std::to_string(i) + ": " + std::to_string(a[i]) + " vs " + std::to_string(b[i]);
   return "";
 }
 
@@ -271,8 +273,8 @@ TEST(SaveGame, EveryFieldComesBackAfterALoad) {
   ASSERT_EQ(load_game(1), 1);
   expect_same_play(play, *saved);
   const int look[] = {310, 220, 110, 3, 6, 2, 73, 74, 3, 12, 70, 10, 100, 5};
-  const int now[] = {p.x, p.y, p.size, p.defense, p.dir, p.pframe, p.pseq, p.seq, p.frame,
-                     p.strength, p.base_walk, p.base_idle, p.base_hit, p.que};
+  const int now[] = {p.x,   p.y,     p.size,     p.defense,   p.dir,       p.pframe,   p.pseq,
+                     p.seq, p.frame, p.strength, p.base_walk, p.base_idle, p.base_hit, p.que};
   for (int i = 0; i < 14; i++) EXPECT_EQ(now[i], look[i]) << "player field " << i;
   EXPECT_EQ(p.damage, 0);
   EXPECT_EQ(p.nodraw, 0);
@@ -562,9 +564,9 @@ TEST(LoadGame, MainRunsThenTheArmedItemsAreLoadedTwice) {
   const std::vector<std::string> expected = {"load main", "run main main", "load bow",  "run bow disarm",
                                              "load bow",  "run bow arm",   "load heal", "run heal disarm",
                                              "load heal", "run heal arm"};
-  std::vector<std::string> seen(RecordingEngine::events.begin(),
-                                RecordingEngine::events.begin() +
-                                    std::min(RecordingEngine::events.size(), expected.size()));
+  std::vector<std::string> seen(
+      RecordingEngine::events.begin(),
+      RecordingEngine::events.begin() + std::min(RecordingEngine::events.size(), expected.size()));
   EXPECT_EQ(seen, expected);
   ASSERT_NE(weapon_script, 0);
   ASSERT_NE(magic_script, 0);
@@ -583,7 +585,9 @@ TEST(LoadGame, ArmedNumbersWithoutTheirItemAreReset) {
     bool weapon_error, magic_error;
   };
   const Case cases[] = {
-      {3, 0, 1, 0, true, false},   {0, 2, 0, 0, false, true}, {17, 9, 17, 9, false, false},
+      {3, 0, 1, 0, true, false},
+      {0, 2, 0, 0, false, true},
+      {17, 9, 17, 9, false, false},
       {-1, -1, -1, -1, false, false},
   };
   for (const Case& c : cases) {
@@ -597,12 +601,13 @@ TEST(LoadGame, ArmedNumbersWithoutTheirItemAreReset) {
     EXPECT_EQ(*pcur_magic, c.magic_after) << c.magic;
     EXPECT_EQ(weapon_script, 0);
     EXPECT_EQ(magic_script, 0);
-    EXPECT_EQ(logged(log, SDL_LOG_PRIORITY_ERROR,
-                     "🏹 Loadgame error: Player doesn't have armed weapon - changed to 1."),
-              c.weapon_error)
+    EXPECT_EQ(
+        logged(log, SDL_LOG_PRIORITY_ERROR, "🏹 Loadgame error: Player doesn't have armed weapon - changed to 1."),
+        c.weapon_error)
         << c.weapon;
-    EXPECT_EQ(logged(log, SDL_LOG_PRIORITY_ERROR, "🏹 Loadgame error: Player doesn't have armed magic - changed to 0."),
-              c.magic_error)
+    EXPECT_EQ(
+        logged(log, SDL_LOG_PRIORITY_ERROR, "🏹 Loadgame error: Player doesn't have armed magic - changed to 0."),
+        c.magic_error)
         << c.magic;
   }
 }
