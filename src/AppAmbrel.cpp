@@ -23,6 +23,7 @@
 #include "log.h"
 #include "paths.h"
 #include "pluxc_console.h"
+#include "pluxlua.h"
 #include "scripting.h"
 #include "update_frame.h"
 
@@ -49,6 +50,7 @@ AppAmbrel::AppAmbrel() {
   description = gettext("Starts the Plux Tamberly game or one of its Questlets.");
   pluxini_playmidi = true;
   splash_path = "Tiles/Splash.bmp";
+  scripting_set_lua_engine(pluxlua_initialize, pluxlua_quit);
 }
 
 AppAmbrel::~AppAmbrel() {

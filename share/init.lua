@@ -1,0 +1,250 @@
+-- Start-up script of the Lua engine: loads each Lua script into an
+-- environment of its own, runs its procedures as coroutines and continues
+-- them when the engine resumes the script, and builds the sprite objects
+-- scripts talk to. Gives scripts no way to run commands, native code or
+-- precompiled chunks, nor to read files outside their story directory.
+
+-- Per slot: the loaded script ({env, name, owner}) and the coroutine of the
+-- procedure in progress. The engine clears both entries when it kills a slot.
+script = {}
+routine = {}
+
+local G = _G
+local coroutine_create, coroutine_resume = coroutine.create, coroutine.resume
+local coroutine_status, coroutine_yield = coroutine.status, coroutine.yield
+local coroutine_isyieldable = coroutine.isyieldable
+local io_open, load, pcall, rawget, setmetatable = io.open, load, pcall, rawget, setmetatable
+local error, type, tostring = error, type, tostring
+local table_pack, table_unpack = table.pack, table.unpack
+
+-- ---- Waiting -----------------------------------------------------------------
+
+-- A game function that makes its caller wait only arms the wake-up; the
+-- caller's coroutine is suspended here, when `waits` says so for the
+-- function's results, until the engine resumes the script. Outside a
+-- script's coroutine (the console) the call just returns.
+local function waiting(f, waits)
+  return function(...)
+    local results = table_pack(f(...))
+    if waits(results) and coroutine_isyieldable() then coroutine_yield() end
+    return table_unpack(results, 1, results.n)
+  end
+end
+
+-- The yield functions answer false when there is nothing to wait for.
+local function unless_false(results) return results[1] ~= false end
+local function always() return true end
+-- A say that made no text sprite (sprite 0, a sprite already talking) arms nothing.
+local function made_text(results) return type(results[1]) == "number" and results[1] > 0 end
+
+-- Which functions of the game table `name` wait: a rule for a function name, or nil.
+local waiting_rules = {
+  yield = function() return unless_false end,
+  choice_menu = function(key) if key == "show" then return always end end,
+  object = function(key)
+    if key == "yield_sprite_object_move_stop" then return always end
+    if key:sub(1, 6) == "yield_" then return made_text end
+  end,
+}
+
+-- The view a script has of game table `name`: its functions, those that wait
+-- wrapped, looked up when used (so tables filled later are seen); read only.
+local function table_view(name)
+  local rule = waiting_rules[name]
+  local wrapped = setmetatable({}, { __mode = "k" })
+  return setmetatable({}, {
+    __index = function(_, key)
+      local real = G[name]
+      local value = type(real) == "table" and real[key] or nil
+      local waits = rule and type(value) == "function" and type(key) == "string" and rule(key)
+      if not waits then return value end
+      local w = wrapped[value]
+      if w == nil then
+        w = waiting(value, waits)
+        wrapped[value] = w
+      end
+      return w
+    end,
+    __newindex = function() error("the " .. name .. " table cannot be changed", 2) end,
+    __metatable = false,
+  })
+end
+
+-- The game table's function `key`, wrapped when it waits.
+local function game_function(name, key)
+  local real = G[name]
+  local f = type(real) == "table" and real[key] or nil
+  if f == nil then error("the " .. name .. " table has no function " .. key, 3) end
+  local rule = waiting_rules[name]
+  local waits = rule and rule(key)
+  if waits then return waiting(f, waits) end
+  return f
+end
+
+-- ---- Sprite objects --------------------------------------------------------------
+
+local sprite_methods = {}
+function sprite_methods:say(text) return game_function("object", "sprite_object_say")(text, self.number) end
+function sprite_methods:say_stop(text)
+  return game_function("object", "yield_sprite_object_say_stop")(text, self.number)
+end
+function sprite_methods:say_stop_npc(text)
+  return game_function("object", "yield_sprite_object_say_stop_npc")(text, self.number)
+end
+function sprite_methods:move(direction, limit, ignore_hardness)
+  return game_function("object", "sprite_object_move")(self.number, direction, limit, ignore_hardness)
+end
+function sprite_methods:move_stop(direction, limit, ignore_hardness)
+  return game_function("object", "yield_sprite_object_move_stop")(self.number, direction, limit, ignore_hardness)
+end
+function sprite_methods:busy() return game_function("object", "sprite_object_busy")(self.number) end
+function sprite_methods:freeze() return game_function("object", "sprite_object_freeze")(self.number) end
+function sprite_methods:unfreeze() return game_function("object", "sprite_object_unfreeze")(self.number) end
+function sprite_methods:kill_wait() return game_function("object", "sprite_object_kill_wait")(self.number) end
+function sprite_methods:kill_shadow() return game_function("object", "sprite_object_kill_shadow")(self.number) end
+function sprite_methods:hurt(damage) return game_function("object", "sprite_object_hurt")(self.number, damage) end
+function sprite_methods:draw_hard_sprite()
+  return game_function("object", "sprite_object_draw_hard_sprite")(self.number)
+end
+function sprite_methods:custom(key, value) return game_function("object", "sp_custom")(self.number, key, value) end
+
+-- Any other name is a sprite property, read and written through the object table.
+local sprite_meta = {
+  __index = function(self, key)
+    local method = sprite_methods[key]
+    if method ~= nil then return method end
+    return game_function("object", "get_sprite_value")(self.number, key)
+  end,
+  __newindex = function(self, key, value)
+    game_function("object", "set_sprite_value")(self.number, key, value)
+  end,
+  __tostring = function(self) return "sprite " .. tostring(self.number) end,
+  __metatable = false,
+}
+
+local sprites = setmetatable({}, { __mode = "v" })
+
+plux = plux or {}
+function plux.get_sprite(number)
+  if type(number) ~= "number" then error("a sprite number is needed, got " .. type(number), 2) end
+  local sprite = sprites[number]
+  if sprite == nil then
+    sprite = setmetatable({ number = number }, sprite_meta)
+    sprites[number] = sprite
+  end
+  return sprite
+end
+
+-- ---- Script environments -------------------------------------------------------
+
+local function copy_of(library, names)
+  local copy = {}
+  if names == nil then
+    for key, value in G.pairs(library) do copy[key] = value end
+  else
+    for _, key in G.ipairs(names) do copy[key] = library[key] end
+  end
+  return copy
+end
+
+-- What every script sees besides its own globals.
+local shared = {
+  assert = assert, error = error, getmetatable = getmetatable, ipairs = ipairs, next = next, pairs = pairs,
+  pcall = pcall, print = print, rawequal = rawequal, rawget = rawget, rawlen = rawlen, rawset = rawset,
+  select = select, setmetatable = setmetatable, tonumber = tonumber, tostring = tostring, type = type,
+  xpcall = xpcall, _VERSION = _VERSION,
+  coroutine = copy_of(coroutine), math = copy_of(math), string = copy_of(string), table = copy_of(table),
+  utf8 = copy_of(utf8), os = copy_of(os, { "clock", "date", "difftime", "time" }),
+}
+for _, name in G.ipairs({ "plux", "object", "yield", "choice_menu", "engine" }) do shared[name] = table_view(name) end
+local shared_meta = { __index = shared, __metatable = false }
+
+local function read_file(path)
+  local file, message = io_open(path, "rb")
+  if file == nil then return nil, message end
+  local text = file:read("a")
+  file:close()
+  return text
+end
+
+-- `name` inside the story directory `dir`: a relative path that does not climb out.
+local function story_file(dir, name)
+  if type(name) ~= "string" or name == "" or name:sub(1, 1) == "/" or name:find("[%z\\]") then return nil end
+  for part in name:gmatch("[^/]+") do
+    if part == ".." then return nil end
+  end
+  return dir .. "/" .. name
+end
+
+local function load_story_file(dir, name, env)
+  local path = story_file(dir, name)
+  if path == nil then
+    return nil, "refused file name '" .. tostring(name) .. "': only files of the story directory can be loaded"
+  end
+  local text, message = read_file(path)
+  if text == nil then return nil, message end
+  return load(text, "=" .. name, "t", env)
+end
+
+local function new_environment(dir)
+  local env = setmetatable({}, shared_meta)
+  env._G = env
+  -- Text chunks only: a precompiled chunk can break the interpreter.
+  env.load = function(chunk, chunkname, _, chunk_env) return load(chunk, chunkname, "t", chunk_env or env) end
+  env.loadfile = function(name, _, chunk_env) return load_story_file(dir, name, chunk_env or env) end
+  env.dofile = function(name)
+    local chunk, message = load_story_file(dir, name, env)
+    if chunk == nil then error(message, 2) end
+    return chunk()
+  end
+  return env
+end
+
+-- ---- The engine's entry points -----------------------------------------------------
+
+function load_script(slot, path, owner)
+  local text, message = read_file(path)
+  if text == nil then return false, message end
+  local dir, file = path:match("^(.*)/([^/]*)$")
+  if dir == nil then dir, file = ".", path end
+  local name = file:match("^(.*)%.[^.]*$") or file
+  local env = new_environment(dir)
+  local chunk, load_message = load(text, "=" .. name .. ".lua", "t", env)
+  if chunk == nil then return false, load_message end
+  local ok, run_message = pcall(chunk)
+  if not ok then return false, run_message end
+  script[slot] = { env = env, name = name, owner = owner }
+  routine[slot] = nil
+  return true
+end
+
+function proc_exists(slot, proc)
+  local loaded = script[slot]
+  return loaded ~= nil and type(rawget(loaded.env, proc)) == "function"
+end
+
+-- Runs or continues `co` for `slot`; a finished coroutine leaves `routine`,
+-- unless the slot was given another one meanwhile.
+local function step(slot, co)
+  local ok, message = coroutine_resume(co)
+  if coroutine_status(co) == "dead" and routine[slot] == co then routine[slot] = nil end
+  if not ok then return false, message end
+  return true
+end
+
+function run_script(slot, proc)
+  local loaded = script[slot]
+  if loaded == nil then return false, "no Lua script is loaded in slot " .. tostring(slot) end
+  local f = rawget(loaded.env, proc)
+  if type(f) ~= "function" then return false, "the script has no function " .. tostring(proc) .. "()" end
+  local co = coroutine_create(f)
+  routine[slot] = co
+  return step(slot, co)
+end
+
+-- Nothing to continue (the procedure ended, or it is running now) is not a failure.
+function resume_script(slot)
+  local co = routine[slot]
+  if co == nil or coroutine_status(co) ~= "suspended" then return true end
+  return step(slot, co)
+end

@@ -1,0 +1,333 @@
+// Lua engine: owns the game's one Lua state, the Lua engine record and the
+// stack of script slots that are inside a Lua call. Script loading, running,
+// resuming and procedure lookup are the functions that "init.lua" defines;
+// this module calls them and reports what they answer. Every call into the
+// state is protected, so no Lua error reaches the program's own frames, and
+// the engine operations stay re-entrant: a Lua script may run, resume or
+// kill scripts, its own included, from inside its call.
+#include "pluxlua.h"
+
+#include <SDL.h>
+
+#include <lua.hpp>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "io_util.h"
+#include "paths.h"
+#include "pluxlua_bindings.h"
+#include "scripting.h"
+#include "str_util.h"
+
+lua_State* luaVM = nullptr;
+script_engine* lua_engine = nullptr;
+int current_lua_script = -1;
+
+// The per-script data of the engine record; nothing reads it.
+struct luainfo {
+  int script_loaded;
+};
+
+static constexpr int LUA_SCRIPT_STACK_SIZE = 200;
+static std::array<int, LUA_SCRIPT_STACK_SIZE> lua_script_stack{};
+static int lua_script_p = -1;
+
+// Messages of 100 characters and more are cut to this many and "...".
+static constexpr std::size_t REPORT_WHOLE_BELOW = 100;
+static constexpr std::size_t REPORT_CUT_TO = 96;
+// The call levels tried for a line number, outermost first.
+static constexpr int CURRENT_LINE_LEVELS = 10;
+static constexpr int NO_LINE_INFORMATION = -8888;
+static constexpr int NO_CALLING_LEVEL = -9999;
+
+// ---- The small layer over the C API ----------------------------------------
+
+struct StateCloser {
+  void operator()(lua_State* state) const { lua_close(state); }
+};
+static std::unique_ptr<lua_State, StateCloser> owned_vm;
+
+// Puts the stack back to its height at construction, whatever a call left.
+class StackGuard {
+ public:
+  explicit StackGuard(lua_State* state) : state_(state), top_(lua_gettop(state)) {}
+  ~StackGuard() { lua_settop(state_, top_); }
+  StackGuard(const StackGuard&) = delete;
+  StackGuard& operator=(const StackGuard&) = delete;
+  int base() const { return top_; }
+
+ private:
+  lua_State* state_;
+  int top_;
+};
+
+// The value at `index` as text, without calling metamethods (which could
+// raise an error of their own); a missing or textless value is described.
+static std::string value_text(lua_State* state, int index) {
+  if (index == 0 || lua_isnone(state, index)) return "(no message given)";
+  if (lua_type(state, index) == LUA_TSTRING) {
+    std::size_t length = 0;
+    const char* text = lua_tolstring(state, index, &length);
+    return std::string(text, length);
+  }
+  if (lua_type(state, index) == LUA_TNUMBER) {
+    lua_pushvalue(state, index);  // converting in place would change the caller's value
+    std::string text = lua_tostring(state, -1);
+    lua_pop(state, 1);
+    return text;
+  }
+  return std::string("(error object is a ") + luaL_typename(state, index) + " value)";
+}
+
+// ---- Reports and the current line -------------------------------------------
+
+void lua_report_error(std::string_view intro, std::string_view message) {
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%.*s", static_cast<int>(intro.size()), intro.data());
+  if (message.size() < REPORT_WHOLE_BELOW)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%.*s", static_cast<int>(message.size()), message.data());
+  else
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%.*s...", static_cast<int>(REPORT_CUT_TO), message.data());
+}
+
+int pluxlua_get_current_line(lua_State* state) {
+  lua_Debug level_info;
+  for (int level = CURRENT_LINE_LEVELS; level >= 1; level--) {
+    if (!lua_getstack(state, level, &level_info)) continue;
+    lua_getinfo(state, "l", &level_info);
+    return level_info.currentline >= 0 ? level_info.currentline : NO_LINE_INFORMATION;
+  }
+  return NO_CALLING_LEVEL;
+}
+
+// ---- Engine operations ------------------------------------------------------------
+
+static std::string slot_name(int slot) {
+  const scriptinfo* info = scripting_slot(slot);
+  return info != nullptr ? info->name : std::string();
+}
+
+static int lua_allocate_data(void** data) {
+  *data = std::calloc(1, sizeof(luainfo));
+  return *data != nullptr;
+}
+
+static void lua_free_data(void* data) { std::free(data); }
+
+static int lua_load_script(const std::string& path, int slot) {
+  const std::string name = slot_name(slot);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading Lua script %s.lua", name.c_str());
+  const scriptinfo* info = scripting_slot(slot);
+  const int owner = info != nullptr ? info->sprite : 0;
+
+  lua_State* state = luaVM;
+  StackGuard guard(state);
+  lua_getglobal(state, "load_script");
+  lua_pushinteger(state, slot);
+  lua_pushlstring(state, path.data(), path.size());
+  lua_pushinteger(state, owner);
+  const int status = lua_pcall(state, 3, LUA_MULTRET, 0);
+  if (status == LUA_ERRRUN) {
+    lua_report_error("Error while executing load_script() in init.lua:", value_text(state, -1));
+    return 0;
+  }
+  if (status != LUA_OK) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Internal Lua error in lua_load_script()");
+    return 0;
+  }
+  const int results = lua_gettop(state) - guard.base();
+  if (results > 0 && lua_toboolean(state, guard.base() + 1)) return 1;
+  lua_report_error("Error while executing lua script " + name + ".lua:", value_text(state, results > 0 ? -1 : 0));
+  return 0;
+}
+
+// The slot stack is pushed for the length of one call into a script.
+class ScriptCall {
+ public:
+  explicit ScriptCall(int slot) {
+    lua_script_stack[++lua_script_p] = slot;
+    current_lua_script = slot;
+  }
+  ~ScriptCall() {
+    lua_script_p--;
+    current_lua_script = lua_script_p >= 0 ? lua_script_stack[lua_script_p] : -1;
+  }
+  ScriptCall(const ScriptCall&) = delete;
+  ScriptCall& operator=(const ScriptCall&) = delete;
+};
+
+// Calls `function`(slot[, proc]) of "init.lua" for the script in `slot`: true
+// when it answered a true first value. A raised error is a failure too (its
+// message would otherwise pass as a true value); failures are reported under
+// `intro`, with the call's last value as the message.
+static bool call_into_script(const char* function, int slot, const std::string* proc, const std::string& intro) {
+  if (lua_script_p + 1 >= LUA_SCRIPT_STACK_SIZE) {
+    lua_report_error(intro, "too many Lua calls in progress");
+    return false;
+  }
+  lua_State* state = luaVM;
+  StackGuard guard(state);
+  int status = LUA_OK;
+  {
+    ScriptCall call(slot);
+    lua_getglobal(state, function);
+    lua_pushinteger(state, slot);
+    if (proc != nullptr) lua_pushlstring(state, proc->data(), proc->size());
+    status = lua_pcall(state, proc != nullptr ? 2 : 1, LUA_MULTRET, 0);
+  }
+  const int results = lua_gettop(state) - guard.base();
+  if (status == LUA_OK && results > 0 && lua_toboolean(state, guard.base() + 1)) return true;
+  lua_report_error(intro, value_text(state, results > 0 ? -1 : 0));
+  return false;
+}
+
+static std::string lower_case(const char* proc) {
+  std::string lower = proc != nullptr ? proc : "";
+  strtolower(lower);
+  return lower;
+}
+
+static int lua_run_script_proc(int slot, const char* proc) {
+  const std::string lower = lower_case(proc);
+  const std::string intro =
+      "Error while executing lua function " + lower + "() in script " + slot_name(slot) + ".lua:";
+  return call_into_script("run_script", slot, &lower, intro) ? 1 : 0;
+}
+
+static void lua_resume_script(int slot) {
+  call_into_script("resume_script", slot, nullptr, "Error while resuming script " + slot_name(slot) + ".lua:");
+}
+
+static int lua_proc_exists(int slot, const char* proc) {
+  const std::string lower = lower_case(proc);
+  lua_State* state = luaVM;
+  StackGuard guard(state);
+  lua_getglobal(state, "proc_exists");
+  lua_pushinteger(state, slot);
+  lua_pushlstring(state, lower.data(), lower.size());
+  if (lua_pcall(state, 2, 1, 0) != LUA_OK) {
+    lua_report_error("Error while looking up lua function " + lower + "() in script " + slot_name(slot) + ".lua:",
+                     value_text(state, -1));
+    return 0;
+  }
+  return lua_toboolean(state, -1) ? 1 : 0;
+}
+
+// Sets entry `slot` (argument 1) of the tables `script` and `routine` to nil.
+static int release_entries(lua_State* state) {
+  const lua_Integer slot = luaL_checkinteger(state, 1);
+  for (const char* table : {"script", "routine"}) {
+    lua_getglobal(state, table);
+    lua_pushnil(state);
+    lua_seti(state, -2, slot);
+    lua_pop(state, 1);
+  }
+  return 0;
+}
+
+static void lua_kill_script(int slot) {
+  lua_State* state = luaVM;
+  StackGuard guard(state);
+  lua_pushcfunction(state, release_entries);
+  lua_pushinteger(state, slot);
+  if (lua_pcall(state, 1, 0, 0) != LUA_OK)
+    lua_report_error("Error while releasing script " + slot_name(slot) + ".lua:", value_text(state, -1));
+}
+
+// ---- Start-up and shutdown ------------------------------------------------------
+
+// Questlet scripts must not run commands or native code: the functions that
+// do are taken out of the state before any script runs.
+static void withhold_commands(lua_State* state) {
+  struct Withheld {
+    const char* library;
+    const char* function;
+  };
+  static constexpr Withheld withheld[] = {{"os", "execute"}, {"io", "popen"}, {"package", "loadlib"}};
+  for (const Withheld& w : withheld) {
+    lua_getglobal(state, w.library);
+    lua_pushnil(state);
+    lua_setfield(state, -2, w.function);
+    lua_pop(state, 1);
+  }
+  // The searchers after the first two load native libraries.
+  lua_getglobal(state, "package");
+  lua_getfield(state, -1, "searchers");
+  for (lua_Integer i = static_cast<lua_Integer>(lua_rawlen(state, -1)); i > 2; i--) {
+    lua_pushnil(state);
+    lua_rawseti(state, -2, i);
+  }
+  lua_pop(state, 1);
+  lua_pushliteral(state, "");
+  lua_setfield(state, -2, "cpath");
+  lua_pop(state, 1);
+}
+
+static void run_init_script(lua_State* state) {
+  const std::string path = paths_pkgdatafile("init.lua");
+  if (path.empty() || !exist(path.c_str())) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not load init.lua script. File not found.");
+    return;
+  }
+  StackGuard guard(state);
+  if (luaL_loadfilex(state, path.c_str(), "t") != LUA_OK || lua_pcall(state, 0, 0, 0) != LUA_OK) {
+    lua_report_error("Could not load Lua init script. Lua error:", value_text(state, -1));
+    return;
+  }
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loaded Lua init script.");
+}
+
+void pluxlua_initialize(script_engine* engine) {
+  lua_engine = engine;
+  engine->active = 1;
+  engine->name = "Lua";
+  engine->extensions = {"lua"};
+  engine->allocate_data = lua_allocate_data;
+  engine->free_data = lua_free_data;
+  engine->load_script = lua_load_script;
+  engine->kill_script = lua_kill_script;
+  engine->script_proc_exists = lua_proc_exists;
+  engine->run_script_proc = lua_run_script_proc;
+  engine->resume_script = lua_resume_script;
+  lua_script_p = -1;
+  current_lua_script = -1;
+
+  owned_vm.reset(luaL_newstate());
+  if (!owned_vm) {
+    std::fputs("Memory exhausted!\n", stderr);
+    std::abort();
+  }
+  luaVM = owned_vm.get();
+  luaL_openlibs(luaVM);
+  withhold_commands(luaVM);
+  pluxlua_bind_init(luaVM);
+  run_init_script(luaVM);
+}
+
+void pluxlua_quit() {
+  owned_vm.reset();
+  luaVM = nullptr;
+  lua_engine = nullptr;
+  lua_script_p = -1;
+  current_lua_script = -1;
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Closed Lua.");
+}
+
+// ---- The debug console -------------------------------------------------------------
+
+static void run_console_chunk(lua_State* state, std::string_view text) {
+  StackGuard guard(state);
+  if (luaL_loadbuffer(state, text.data(), text.size(), "=console") != LUA_OK ||
+      lua_pcall(state, 0, LUA_MULTRET, 0) != LUA_OK)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌒 Error in Lua invocation: %s", value_text(state, -1).c_str());
+}
+
+void pluxlua_execute_one_liner(std::string_view text) {
+  if (luaVM == nullptr) return;
+  run_console_chunk(luaVM, "player = plux.get_sprite(1)");
+  run_console_chunk(luaVM, text);
+}
