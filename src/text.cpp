@@ -33,8 +33,8 @@ static constexpr int EXPERIENCE_NUMBER = 5000;
 
 static constexpr int SCREEN_TEXT_X = 100;
 static constexpr int SCREEN_TEXT_Y = 100;
-static constexpr int SPEAKER_SIDE = 75;     // the text box starts this far left of the speaker
-static constexpr int ABOVE_PICTURE = 100;   // and this far above the top of its picture
+static constexpr int SPEAKER_SIDE = 75;    // the text box starts this far left of the speaker
+static constexpr int ABOVE_PICTURE = 100;  // and this far above the top of its picture
 
 static constexpr int SCREEN_BOX_W = 620;
 static constexpr int SCREEN_BOX_H = 400;
@@ -181,8 +181,7 @@ static bool same_colour(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == 
 
 // The outline's four copies one pixel around the text, then the text itself,
 // which stands one pixel left of the box origin.
-static void outlined_pieces(const std::string& words, int w, int h, SDL_Color colour,
-                            std::vector<TextCommand>& cmds) {
+static void outlined_pieces(const std::string& words, int w, int h, SDL_Color colour, std::vector<TextCommand>& cmds) {
   struct Pass {
     int dx, dy;
     bool outline;

@@ -60,7 +60,7 @@ int life_of(const std::string& text) { return spr[say_text_xy(text.c_str(), 10, 
 
 // ---- Making texts -------------------------------------------------------------
 
-TEST(Making, ATextLivesSeventySevenMsACharacterAndAtLeast2700) {
+TEST(TextMaking, ATextLivesSeventySevenMsACharacterAndAtLeast2700) {
   TextWorld w;
   struct Case {
     std::size_t length;
@@ -70,7 +70,7 @@ TEST(Making, ATextLivesSeventySevenMsACharacterAndAtLeast2700) {
   for (const Case& c : cases) EXPECT_EQ(life_of(std::string(c.length, 'a')), c.life) << c.length << " characters";
 }
 
-TEST(Making, ANewTextHoldsAtMost199CharactersItsOwnerAndScript) {
+TEST(TextMaking, ANewTextHoldsAtMost199CharactersItsOwnerAndScript) {
   TextWorld w;
   const std::string long_text = std::string(198, 'x') + "yz" + std::string(100, 'q');
   const int n = add_text_sprite(long_text.c_str(), 7, 42, 33, 44);
@@ -94,7 +94,7 @@ TEST(Making, ANewTextHoldsAtMost199CharactersItsOwnerAndScript) {
   EXPECT_EQ(spr[empty].kill_ttl, 2700);
 }
 
-TEST(Making, AFullSpriteTableMakesNoTextAndSaysSo) {
+TEST(TextMaking, AFullSpriteTableMakesNoTextAndSaysSo) {
   TextWorld w;
   *plast_text = 77;
   while (add_sprite(0, 0, 0, 0, 0) != 0) {
@@ -106,7 +106,7 @@ TEST(Making, AFullSpriteTableMakesNoTextAndSaysSo) {
   EXPECT_EQ(*plast_text, 77);
 }
 
-TEST(Making, ASpeakersTextStandsAboveItsPicture) {
+TEST(TextMaking, ASpeakersTextStandsAboveItsPicture) {
   TextWorld w;
   brain_test::sequence_with_box(30);
   k[30].box = {0, 0, 40, 60};
@@ -130,7 +130,7 @@ TEST(Making, ASpeakersTextStandsAboveItsPicture) {
   }
 }
 
-TEST(Making, ASpeakerShowingTheLoopMarkerCountsAsHavingNoPicture) {
+TEST(TextMaking, ASpeakerShowingTheLoopMarkerCountsAsHavingNoPicture) {
   TextWorld w;
   seq[31].is_active = 1;
   seq[31].len = 1;
@@ -144,7 +144,7 @@ TEST(Making, ASpeakerShowingTheLoopMarkerCountsAsHavingNoPicture) {
   EXPECT_EQ(spr[n].defense, 100);
 }
 
-TEST(Making, TheScreenAndBadOwnersSpeakAtOneHundredOneHundred) {
+TEST(TextMaking, TheScreenAndBadOwnersSpeakAtOneHundredOneHundred) {
   TextWorld w;
   for (int owner : {1000, 0, -3, MAX_LIVE_SPRITES, 5000}) {
     const int n = say_text("Who said that?", owner, 0);
@@ -157,7 +157,7 @@ TEST(Making, TheScreenAndBadOwnersSpeakAtOneHundredOneHundred) {
   }
 }
 
-TEST(Making, AScreenTextAtAPlaceKeepsNoDistance) {
+TEST(TextMaking, AScreenTextAtAPlaceKeepsNoDistance) {
   TextWorld w;
   const int n = say_text_xy("Here", 250, 320, 9);
   ASSERT_NE(n, 0);
@@ -169,7 +169,7 @@ TEST(Making, AScreenTextAtAPlaceKeepsNoDistance) {
   EXPECT_EQ(spr[n].script, 9);
 }
 
-TEST(Making, AGoneSpeakerWhoseSlotTheTextWouldTakeSaysNothing) {
+TEST(TextMaking, AGoneSpeakerWhoseSlotTheTextWouldTakeSaysNothing) {
   TextWorld w;
   const int last = make_sprite(400, 300);
   lsm_remove_sprite(last);
@@ -189,7 +189,7 @@ TEST(Making, AGoneSpeakerWhoseSlotTheTextWouldTakeSaysNothing) {
   EXPECT_EQ(spr[n].text_owner, high);
 }
 
-TEST(Making, TextsArriveFinalAndAreNotTranslatedAgain) {
+TEST(TextMaking, TextsArriveFinalAndAreNotTranslatedAgain) {
   TextWorld w;
   // The say built-ins hand over a translated UTF-8 text: a second pass
   // would read it as Latin-1 and change it.
@@ -260,8 +260,8 @@ void expect_drawn(int n, const std::string& words, int left, int top, int box_w,
   Picture drawn = TextWorld::back_buffer();
   Picture expected = expected_picture(words, left, top, box_w, colour);
   EXPECT_EQ(differing_pixels(drawn.get(), expected.get()), 0)
-      << "\"" << words << "\" at " << left << ", " << top << " in (" << int(colour.r) << ", " << int(colour.g)
-      << ", " << int(colour.b) << ")";
+      << "\"" << words << "\" at " << left << ", " << top << " in (" << int(colour.r) << ", " << int(colour.g) << ", "
+      << int(colour.b) << ")";
 }
 
 // Colours 1..15 made distinct, so that each code shows which one it chose.
@@ -269,7 +269,7 @@ void distinct_colours() {
   for (int no = 1; no <= 15; no++) set_font_color(no, 16 * no, 255 - 16 * no, 100 + no);
 }
 
-TEST(Drawing, LeadingCodesChooseTheColourAndAreNotShown) {
+TEST(TextDrawing, LeadingCodesChooseTheColourAndAreNotShown) {
   struct Case {
     int version;
     const char* text;
@@ -277,18 +277,10 @@ TEST(Drawing, LeadingCodesChooseTheColourAndAreNotShown) {
     int colour;
   };
   const Case cases[] = {
-      {108, "`4Hello", "Hello", 4},
-      {108, "`#`7Hello", "Hello", 7},
-      {108, "`0Go", "Go", 10},
-      {108, "`!Go", "Go", 11},
-      {108, "`@Go", "Go", 12},
-      {108, "`$Go", "Go", 14},
-      {108, "`%Go", "Go", 15},
-      {108, "`zGo", "Go", 14},
-      {108, "Go `4on", "Go `4on", 14},
-      {108, "`", "`", 14},
-      {107, "`@Go", "Go", 14},
-      {107, "`3`!Go", "Go", 3},
+      {108, "`4Hello", "Hello", 4}, {108, "`#`7Hello", "Hello", 7}, {108, "`0Go", "Go", 10},
+      {108, "`!Go", "Go", 11},      {108, "`@Go", "Go", 12},        {108, "`$Go", "Go", 14},
+      {108, "`%Go", "Go", 15},      {108, "`zGo", "Go", 14},        {108, "Go `4on", "Go `4on", 14},
+      {108, "`", "`", 14},          {107, "`@Go", "Go", 14},        {107, "`3`!Go", "Go", 3},
   };
   for (const Case& c : cases) {
     TextWorld w(true, c.version);
@@ -300,7 +292,7 @@ TEST(Drawing, LeadingCodesChooseTheColourAndAreNotShown) {
   }
 }
 
-TEST(Drawing, ColoursFollowTheTableTheScriptsSet) {
+TEST(TextDrawing, ColoursFollowTheTableTheScriptsSet) {
   TextWorld w;
   set_font_color(4, 10, 200, 30);
   set_font_color(4, 300, 0, 0);  // refused: the colour stays
@@ -309,7 +301,7 @@ TEST(Drawing, ColoursFollowTheTableTheScriptsSet) {
   expect_drawn(n, "Green", 10, 20, 620, SDL_Color{10, 200, 30, 255});
 }
 
-TEST(Drawing, ASpokenTextIsCentredInAOneHundredFiftyBoxThatEndsBy620) {
+TEST(TextDrawing, ASpokenTextIsCentredInAOneHundredFiftyBoxThatEndsBy620) {
   struct Case {
     int x;
     int left;
@@ -325,7 +317,7 @@ TEST(Drawing, ASpokenTextIsCentredInAOneHundredFiftyBoxThatEndsBy620) {
   }
 }
 
-TEST(Drawing, ASpeakerAtX600GetsABoxFrom470To620) {
+TEST(TextDrawing, ASpeakerAtX600GetsABoxFrom470To620) {
   TextWorld w;
   const int speaker = make_sprite(600, 300);
   const int n = say_text("Over here", speaker, 0);
@@ -333,7 +325,7 @@ TEST(Drawing, ASpeakerAtX600GetsABoxFrom470To620) {
   expect_drawn(n, "Over here", 470, spr[n].y, 150, font_colors[14]);
 }
 
-TEST(Drawing, ALongTextWrapsIntoItsBox) {
+TEST(TextDrawing, ALongTextWrapsIntoItsBox) {
   TextWorld w;
   const std::string words =
       "This line is far too long to stand on one line of a small box, so it is broken into several lines";
@@ -356,7 +348,7 @@ TEST(Drawing, ALongTextWrapsIntoItsBox) {
   EXPECT_LT(spr[word].text_cache->h, 2 * line);
 }
 
-TEST(Drawing, AnEmptyTextDrawsNothingAndKeepsNoPicture) {
+TEST(TextDrawing, AnEmptyTextDrawsNothingAndKeepsNoPicture) {
   TextWorld w;
   for (const char* text : {"", "`4", "`#`$"}) {
     const int n = say_text_xy(text, 10, 20, 0);
@@ -366,7 +358,7 @@ TEST(Drawing, AnEmptyTextDrawsNothingAndKeepsNoPicture) {
   }
 }
 
-TEST(Drawing, FloatingNumbersShowTheirValue) {
+TEST(TextDrawing, FloatingNumbersShowTheirValue) {
   struct Case {
     int brain_parm;
     int y;
@@ -389,7 +381,7 @@ TEST(Drawing, FloatingNumbersShowTheirValue) {
   }
 }
 
-TEST(Drawing, ADarkenedTrueColourScreenDrawsEveryTextInColour15UnlessFadingUp) {
+TEST(TextDrawing, ADarkenedTrueColourScreenDrawsEveryTextInColour15UnlessFadingUp) {
   struct Case {
     bool true_colour;
     double brightness;
@@ -397,11 +389,7 @@ TEST(Drawing, ADarkenedTrueColourScreenDrawsEveryTextInColour15UnlessFadingUp) {
     int colour;
   };
   const Case cases[] = {
-      {true, 256.0, 0, 4},
-      {true, 128.0, 0, 15},
-      {true, 0.0, 0, 15},
-      {true, 128.0, 1, 4},
-      {false, 128.0, 0, 4},
+      {true, 256.0, 0, 4}, {true, 128.0, 0, 15}, {true, 0.0, 0, 15}, {true, 128.0, 1, 4}, {false, 128.0, 0, 4},
   };
   for (const Case& c : cases) {
     TextWorld w(c.true_colour);
@@ -417,7 +405,7 @@ TEST(Drawing, ADarkenedTrueColourScreenDrawsEveryTextInColour15UnlessFadingUp) {
   }
 }
 
-TEST(Drawing, ThePictureIsKeptUntilTheColourChanges) {
+TEST(TextDrawing, ThePictureIsKeptUntilTheColourChanges) {
   TextWorld w;
   distinct_colours();
   const int n = say_text_xy("`4Kept", 10, 20, 0);
@@ -437,7 +425,7 @@ TEST(Drawing, ThePictureIsKeptUntilTheColourChanges) {
   expect_drawn(n, "Kept", 300, 200, 620, SDL_Color{1, 2, 3, 255});
 }
 
-TEST(Drawing, EightBitTextsUsePaletteColours) {
+TEST(TextDrawing, EightBitTextsUsePaletteColours) {
   TextWorld w(false);
   const int n = say_text_xy("`%Bright", 10, 20, 0);
   TextWorld::clear_back_buffer();
@@ -450,7 +438,7 @@ TEST(Drawing, EightBitTextsUsePaletteColours) {
   EXPECT_GT(pixels_of(drawn.get(), white), 20);
 }
 
-TEST(Drawing, BadSpriteNumbersDrawNothing) {
+TEST(TextDrawing, BadSpriteNumbersDrawNothing) {
   TextWorld w;
   const int free_slot = make_sprite(10, 10);
   lsm_remove_sprite(free_slot);
@@ -459,7 +447,7 @@ TEST(Drawing, BadSpriteNumbersDrawNothing) {
   EXPECT_EQ(differing_pixels(before.get(), TextWorld::back_buffer().get()), 0);
 }
 
-TEST(Drawing, ATranslationKeepsItsColourMarkAndIsDrawnInUtf8) {
+TEST(TextDrawing, ATranslationKeepsItsColourMarkAndIsDrawnInUtf8) {
   TextWorld w;
   harness::TempDir l10n;
   setenv("LC_ALL", "C.UTF-8", 1);
@@ -471,7 +459,8 @@ TEST(Drawing, ATranslationKeepsItsColourMarkAndIsDrawnInUtf8) {
   harness::write_file(messages / (domain + ".po"),
                       "msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
                       "msgid \"Hello\"\nmsgstr \"Gr\xC3\xBC\xC3\x9F dich\"\n");
-  auto ran = io_run_tool({"msgfmt", "-o", (messages / (domain + ".mo")).string(), (messages / (domain + ".po")).string()});
+  auto ran =
+      io_run_tool({"msgfmt", "-o", (messages / (domain + ".mo")).string(), (messages / (domain + ".po")).string()});
   ASSERT_TRUE(ran && ran->exit_status == 0);
   i18n_bind_questlet(domain.c_str(), l10n.str().c_str());
   // As the say built-ins prepare it: the mark stays in front of the translation.
@@ -483,7 +472,7 @@ TEST(Drawing, ATranslationKeepsItsColourMarkAndIsDrawnInUtf8) {
 
 // ---- Through the frame update ---------------------------------------------------
 
-TEST(Frames, AnExpiredTextResumesTheScriptWaitingOnIt) {
+TEST(TextFrames, AnExpiredTextResumesTheScriptWaitingOnIt) {
   TextWorld w;
   w.script("talker", {"main"});
   const int slot = scripting_load_script("talker", 1000, 1);
@@ -505,7 +494,7 @@ TEST(Frames, AnExpiredTextResumesTheScriptWaitingOnIt) {
   EXPECT_EQ(w.events(), std::vector<std::string>{"resume talker"});
 }
 
-TEST(Frames, EachFrameDrawsItsTexts) {
+TEST(TextFrames, EachFrameDrawsItsTexts) {
   TextWorld w;
   const int n = say_text_xy("On top", 10, 20, 0);
   TextWorld::frame();
@@ -513,7 +502,7 @@ TEST(Frames, EachFrameDrawsItsTexts) {
   EXPECT_EQ(spr[n].text_cache_color.r, font_colors[14].r);
 }
 
-TEST(Frames, RemovingTheSpeakerRemovesItsTexts) {
+TEST(TextFrames, RemovingTheSpeakerRemovesItsTexts) {
   TextWorld w;
   const int speaker = make_sprite(300, 250);
   const int n = say_text("Bye", speaker, 0);
@@ -536,7 +525,7 @@ double loudness(double seconds) {
   return std::sqrt(sum / double(out.size()));
 }
 
-TEST(Speech, ATextIsSpokenWhenDrawnAnewOnly) {
+TEST(TextSpeech, ATextIsSpokenWhenDrawnAnewOnly) {
   TextWorld w;
   ASSERT_TRUE(sfx_open_offline(RATE));
   dbg.debug_speechsynth = true;
