@@ -1064,7 +1064,7 @@ static void add_choice(int script, std::string_view line, choice_block& block) {
 }
 
 namespace {
-enum class choice_step { next_line, opened, failed };
+enum class choice_step { next_line, opened, failed, text_ended };
 }  // namespace
 
 // One block line after its "set_y", "set_title_color" and blank forms.
@@ -1073,7 +1073,8 @@ enum class choice_step { next_line, opened, failed };
 static choice_step choice_line(int script, std::string& line, choice_block& block) {
   for (;;) {
     const std::string key = choice_key(line);
-    if (is_keyword(key, "title_start")) return read_choice_title(script) ? choice_step::next_line : choice_step::failed;
+    if (is_keyword(key, "title_start"))
+      return read_choice_title(script) ? choice_step::next_line : choice_step::text_ended;
     if (is_keyword(key, "choice_end")) {
       if (block.next == 1) {
         SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "⚖️ Error: choice() has 0 options in script %s, offset %ld.",
@@ -1124,7 +1125,9 @@ int pluxc_get_choices(int script) {
       game_choice.color = read_decimal(words.next());
     } else if (line != "\n") {
       const choice_step step = choice_line(script, line, block);
-      if (step != choice_step::next_line) return step == choice_step::opened ? 1 : 0;
+      if (step == choice_step::opened) return 1;
+      if (step == choice_step::failed) return 0;
+      if (step == choice_step::text_ended) break;
     }
   }
   // The text ended inside the block: no menu, and the procedure ends with it.
