@@ -52,6 +52,11 @@ class ItemWorld : public brain_test::BrainWorld {
     EXPECT_EQ(image_of(IOGFX_background)->format->BytesPerPixel, 1) << "the tests read palette indices";
     fill(IOGFX_background, 0);
     fill(IOGFX_backbuffer, 0);
+    // The status bar's shown values outlive a game; cases run one after
+    // another in one process.
+    flife = flifemax = fexp = fraise = fstrength = fdefense = fmagic = fgold = 0;
+    last_magic_draw = 0;
+    show_inventory = 0;
   }
   int player = brain_test::make_sprite(300, 200, 1);
 };
