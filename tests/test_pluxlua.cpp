@@ -68,6 +68,23 @@ int no_wait(lua_State* state) {
   lua_pushboolean(state, 0);
   return 1;
 }
+// Stand-ins for the object table's property access and a waiting say.
+int get_sprite_value(lua_State* state) {
+  lua_pushfstring(state, "%s of %d", luaL_checkstring(state, 2), static_cast<int>(luaL_checkinteger(state, 1)));
+  return 1;
+}
+int set_sprite_value(lua_State* state) {
+  calls().push_back(std::string("set ") + luaL_checkstring(state, 2) + " of " +
+                    std::to_string(luaL_checkinteger(state, 1)) + " to " + luaL_tolstring(state, 3, nullptr));
+  return 0;
+}
+// Makes text sprite 7, or none (0) when the text is "busy".
+int say_stop_npc(lua_State* state) {
+  const std::string text = luaL_checkstring(state, 1);
+  calls().push_back("say " + text + " by " + std::to_string(luaL_checkinteger(state, 2)));
+  lua_pushinteger(state, text == "busy" ? 0 : 7);
+  return 1;
+}
 }  // namespace game
 
 void add_functions(const char* table, std::initializer_list<std::pair<const char*, lua_CFunction>> functions) {
@@ -445,6 +462,29 @@ TEST(LuaEngine, ScriptsCannotRunCommandsOrReadOutsideTheirStory) {
   EXPECT_EQ(eval("os.execute == nil and io.popen == nil and package.loadlib == nil and #package.searchers == 2"),
             "true")
       << "the state itself holds no command runner";
+}
+
+TEST(LuaEngine, SpriteObjectsGoThroughTheObjectTable) {
+  LuaWorld world;
+  add_functions("object", {{"get_sprite_value", game::get_sprite_value},
+                           {"set_sprite_value", game::set_sprite_value},
+                           {"yield_sprite_object_say_stop_npc", game::say_stop_npc}});
+  const int slot = world.load("objects", "function main()\n"
+                                         "  local guard = plux.get_sprite(3)\n"
+                                         "  plux.record(tostring(guard == plux.get_sprite(3)))\n"
+                                         "  plux.record(guard.x)\n"
+                                         "  guard.speed = 4\n"
+                                         "  plux.record('answer ' .. guard:say_stop_npc('busy'))\n"
+                                         "  guard:say_stop_npc('hello')\n"
+                                         "  plux.record('after the text')\n"
+                                         "end\n");
+  ASSERT_EQ(scripting_run_proc(slot, "main"), 1);
+  const Calls said{"true", "x of 3", "set speed of 3 to 4", "say busy by 3", "answer 0", "say hello by 3"};
+  EXPECT_EQ(calls(), said) << "a say that made no text does not wait; one that did waits";
+  scripting_resume_script(slot);
+  Calls resumed = said;
+  resumed.push_back("after the text");
+  EXPECT_EQ(calls(), resumed);
 }
 
 TEST(LuaEngine, ConsoleLineSeesThePlayerObject) {
