@@ -58,7 +58,7 @@ int add_text_sprite(const char* text, int script, int sprite_owner, int mx, int 
     return 0;
   }
   sp& s = spr[n];
-  const std::string_view line = text != nullptr ? std::string_view(text) : std::string_view();
+  const std::string_view line(text != nullptr ? text : "");
   const std::size_t kept = std::min(line.size(), TEXT_CAPACITY);
   std::memcpy(s.text, line.data(), kept);
   s.text[kept] = '\0';
