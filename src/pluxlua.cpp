@@ -193,8 +193,7 @@ static std::string lower_case(const char* proc) {
 
 static int lua_run_script_proc(int slot, const char* proc) {
   const std::string lower = lower_case(proc);
-  const std::string intro =
-      "Error while executing lua function " + lower + "() in script " + slot_name(slot) + ".lua:";
+  const std::string intro = "Error while executing lua function " + lower + "() in script " + slot_name(slot) + ".lua:";
   return call_into_script("run_script", slot, &lower, intro) ? 1 : 0;
 }
 

@@ -229,8 +229,9 @@ TEST(LuaEngine, ScriptsAreFoundAsLuaBeforePluxC) {
 TEST(LuaEngine, ProceduresRunUnderLowerCasedNames) {
   LogCapture log;
   LuaWorld world;
-  const int slot = world.load("talker", "function talk() plux.record('talk') end\n"
-                                        "function HIT() plux.record('HIT') end\n");
+  const int slot = world.load("talker",
+                              "function talk() plux.record('talk') end\n"
+                              "function HIT() plux.record('HIT') end\n");
   ASSERT_NE(slot, 0);
   for (const char* name : {"TALK", "Talk", "talk"}) EXPECT_EQ(scripting_proc_exists(slot, name), 1) << name;
   EXPECT_EQ(scripting_proc_exists(slot, "HIT"), 0) << "a procedure is looked up in lower case";
@@ -245,14 +246,15 @@ TEST(LuaEngine, ProceduresRunUnderLowerCasedNames) {
 TEST(LuaEngine, AWaitingProcedureIsResumedWhereItYielded) {
   LogCapture log;
   LuaWorld world;
-  const int slot = world.load("waiter", "function main()\n"
-                                        "  plux.record('before')\n"
-                                        "  yield.test_wait(100)\n"
-                                        "  plux.record('after')\n"
-                                        "  plux.record(tostring(yield.test_no_wait()))\n"
-                                        "  yield.test_wait(50)\n"
-                                        "  plux.record('end')\n"
-                                        "end\n");
+  const int slot = world.load("waiter",
+                              "function main()\n"
+                              "  plux.record('before')\n"
+                              "  yield.test_wait(100)\n"
+                              "  plux.record('after')\n"
+                              "  plux.record(tostring(yield.test_no_wait()))\n"
+                              "  yield.test_wait(50)\n"
+                              "  plux.record('end')\n"
+                              "end\n");
   ASSERT_EQ(scripting_run_proc(slot, "main"), 1);
   EXPECT_EQ(calls(), Calls{"before"});
   EXPECT_EQ(eval("coroutine.status(routine[" + std::to_string(slot) + "])"), "suspended");
@@ -271,11 +273,14 @@ TEST(LuaEngine, AWaitingProcedureIsResumedWhereItYielded) {
 TEST(LuaEngine, NestedRunsKeepTheCallingScript) {
   LuaWorld world;
   const int inner = world.load("inner", "function main() plux.record('inner ' .. plux.current()) end\n");
-  const int outer = world.load("outer", "function main()\n"
-                                        "  plux.record('outer ' .. plux.current())\n"
-                                        "  plux.run(" + std::to_string(inner) + ", 'MAIN')\n"
-                                        "  plux.record('outer ' .. plux.current())\n"
-                                        "end\n");
+  const int outer = world.load("outer",
+                               "function main()\n"
+                               "  plux.record('outer ' .. plux.current())\n"
+                               "  plux.run(" +
+                                   std::to_string(inner) +
+                                   ", 'MAIN')\n"
+                                   "  plux.record('outer ' .. plux.current())\n"
+                                   "end\n");
   EXPECT_EQ(current_lua_script, -1);
   ASSERT_EQ(scripting_run_proc(outer, "main"), 1);
   const std::string o = "outer " + std::to_string(outer);
@@ -290,7 +295,8 @@ TEST(LuaEngine, DeepNestingIsContained) {
   ASSERT_EQ(slot, 1);
   EXPECT_EQ(scripting_run_proc(slot, "main"), 1);
   EXPECT_EQ(current_lua_script, -1);
-  EXPECT_TRUE(log.contains("Error while executing lua function main() in script deep.lua:")) << "the innermost call failed";
+  EXPECT_TRUE(log.contains("Error while executing lua function main() in script deep.lua:"))
+      << "the innermost call failed";
   // The game goes on with the same state.
   EXPECT_EQ(scripting_run_proc(world.load("after", "function main() plux.record('ran') end\n"), "main"), 1);
   EXPECT_EQ(calls(), Calls{"ran"});
@@ -305,8 +311,8 @@ TEST(LuaEngine, ErrorsAreReportedAndTheGameGoesOn) {
     const char* message;
   };
   const Case cases[] = {
-      {"raises", "function main()\n  error('boom')\nend\n", 0, "Error while executing lua function main() in script raises.lua:",
-       "raises.lua:2: boom"},
+      {"raises", "function main()\n  error('boom')\nend\n", 0,
+       "Error while executing lua function main() in script raises.lua:", "raises.lua:2: boom"},
       {"late", "function main()\n  yield.test_wait(10)\n  local x = nil + 1\nend\n", 3,
        "Error while resuming script late.lua:", "late.lua:3: attempt to perform arithmetic on a nil value"},
       {"table_error", "function main() error({}) end\n", 0,
@@ -379,12 +385,13 @@ TEST(LuaEngine, ReportsCutMessagesOfOneHundredCharacters) {
 
 TEST(LuaEngine, AKilledScriptReleasesItsState) {
   LuaWorld world;
-  const int slot = world.load("doomed", "local marker = setmetatable({}, {__gc = function() plux.record('released') end})\n"
-                                        "function main()\n"
-                                        "  local held = marker\n"
-                                        "  yield.test_wait(1000)\n"
-                                        "  plux.record('resumed ' .. tostring(held))\n"
-                                        "end\n");
+  const int slot = world.load("doomed",
+                              "local marker = setmetatable({}, {__gc = function() plux.record('released') end})\n"
+                              "function main()\n"
+                              "  local held = marker\n"
+                              "  yield.test_wait(1000)\n"
+                              "  plux.record('resumed ' .. tostring(held))\n"
+                              "end\n");
   ASSERT_EQ(scripting_run_proc(slot, "main"), 1);
   ASSERT_NE(scripting_callback(1), nullptr);
   EXPECT_EQ(scripting_callback(1)->active, 1);
@@ -403,11 +410,12 @@ TEST(LuaEngine, AKilledScriptReleasesItsState) {
 TEST(LuaEngine, AScriptKillingItselfIsNotResumed) {
   LogCapture log;
   LuaWorld world;
-  const int slot = world.load("self", "function main()\n"
-                                      "  plux.kill(1)\n"
-                                      "  yield.test_wait(10)\n"
-                                      "  plux.record('resumed')\n"
-                                      "end\n");
+  const int slot = world.load("self",
+                              "function main()\n"
+                              "  plux.kill(1)\n"
+                              "  yield.test_wait(10)\n"
+                              "  plux.record('resumed')\n"
+                              "end\n");
   ASSERT_EQ(slot, 1);
   scripting_run_proc(slot, "main");
   EXPECT_EQ(scripting_slot(slot), nullptr);
@@ -419,13 +427,14 @@ TEST(LuaEngine, AScriptKillingItselfIsNotResumed) {
 
 TEST(LuaEngine, CurrentLineIsThatOfTheOutermostLevel) {
   LuaWorld world;
-  const int slot = world.load("lines", "function helper()\n"
-                                       "  return plux.line()\n"
-                                       "end\n"
-                                       "function main()\n"
-                                       "  plux.record(tostring(plux.line()))\n"
-                                       "  plux.record(tostring(helper()))\n"
-                                       "end\n");
+  const int slot = world.load("lines",
+                              "function helper()\n"
+                              "  return plux.line()\n"
+                              "end\n"
+                              "function main()\n"
+                              "  plux.record(tostring(plux.line()))\n"
+                              "  plux.record(tostring(helper()))\n"
+                              "end\n");
   ASSERT_EQ(scripting_run_proc(slot, "main"), 1);
   EXPECT_EQ(calls(), (Calls{"5", "6"}));
 
@@ -444,21 +453,21 @@ TEST(LuaEngine, ScriptsCannotRunCommandsOrReadOutsideTheirStory) {
   LuaWorld world;
   harness::write_file(world.story() / "helper.lua", "return 42\n");
   harness::write_file(world.quest() / "outside.lua", "plux.record('escaped') return 1\n");
-  const int slot = world.load("sandbox", "function main()\n"
-                                         "  for _, name in ipairs({'io', 'require', 'package', 'debug', 'collectgarbage'}) do\n"
-                                         "    plux.record(name .. ' ' .. tostring(_G[name]))\n"
-                                         "  end\n"
-                                         "  plux.record('os.execute ' .. tostring(os.execute))\n"
-                                         "  plux.record('os.exit ' .. tostring(os.exit))\n"
-                                         "  plux.record('helper ' .. tostring(dofile('helper.lua')))\n"
-                                         "  plux.record('climb ' .. tostring(pcall(dofile, '../outside.lua')))\n"
-                                         "  plux.record('absolute ' .. tostring(loadfile('/etc/passwd')))\n"
-                                         "  plux.record('binary ' .. tostring(load(string.dump(function() end))))\n"
-                                         "end\n");
+  const int slot = world.load("sandbox",
+                              "function main()\n"
+                              "  for _, name in ipairs({'io', 'require', 'package', 'debug', 'collectgarbage'}) do\n"
+                              "    plux.record(name .. ' ' .. tostring(_G[name]))\n"
+                              "  end\n"
+                              "  plux.record('os.execute ' .. tostring(os.execute))\n"
+                              "  plux.record('os.exit ' .. tostring(os.exit))\n"
+                              "  plux.record('helper ' .. tostring(dofile('helper.lua')))\n"
+                              "  plux.record('climb ' .. tostring(pcall(dofile, '../outside.lua')))\n"
+                              "  plux.record('absolute ' .. tostring(loadfile('/etc/passwd')))\n"
+                              "  plux.record('binary ' .. tostring(load(string.dump(function() end))))\n"
+                              "end\n");
   ASSERT_EQ(scripting_run_proc(slot, "main"), 1);
-  EXPECT_EQ(calls(), (Calls{"io nil", "require nil", "package nil", "debug nil", "collectgarbage nil",
-                            "os.execute nil", "os.exit nil", "helper 42", "climb false", "absolute nil",
-                            "binary nil"}));
+  EXPECT_EQ(calls(), (Calls{"io nil", "require nil", "package nil", "debug nil", "collectgarbage nil", "os.execute nil",
+                            "os.exit nil", "helper 42", "climb false", "absolute nil", "binary nil"}));
   EXPECT_EQ(eval("os.execute == nil and io.popen == nil and package.loadlib == nil and #package.searchers == 2"),
             "true")
       << "the state itself holds no command runner";
@@ -469,15 +478,16 @@ TEST(LuaEngine, SpriteObjectsGoThroughTheObjectTable) {
   add_functions("object", {{"get_sprite_value", game::get_sprite_value},
                            {"set_sprite_value", game::set_sprite_value},
                            {"yield_sprite_object_say_stop_npc", game::say_stop_npc}});
-  const int slot = world.load("objects", "function main()\n"
-                                         "  local guard = plux.get_sprite(3)\n"
-                                         "  plux.record(tostring(guard == plux.get_sprite(3)))\n"
-                                         "  plux.record(guard.x)\n"
-                                         "  guard.speed = 4\n"
-                                         "  plux.record('answer ' .. guard:say_stop_npc('busy'))\n"
-                                         "  guard:say_stop_npc('hello')\n"
-                                         "  plux.record('after the text')\n"
-                                         "end\n");
+  const int slot = world.load("objects",
+                              "function main()\n"
+                              "  local guard = plux.get_sprite(3)\n"
+                              "  plux.record(tostring(guard == plux.get_sprite(3)))\n"
+                              "  plux.record(guard.x)\n"
+                              "  guard.speed = 4\n"
+                              "  plux.record('answer ' .. guard:say_stop_npc('busy'))\n"
+                              "  guard:say_stop_npc('hello')\n"
+                              "  plux.record('after the text')\n"
+                              "end\n");
   ASSERT_EQ(scripting_run_proc(slot, "main"), 1);
   const Calls said{"true", "x of 3", "set speed of 3 to 4", "say busy by 3", "answer 0", "say hello by 3"};
   EXPECT_EQ(calls(), said) << "a say that made no text does not wait; one that did waits";
