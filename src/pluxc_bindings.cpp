@@ -709,7 +709,7 @@ static void pxc_force_vision(int script, int*, int*, int vision) {
 
 static void pxc_fill_screen(int, int*, int*, int index) {
   if (IOGFX_background == nullptr) return;
-  IOGFX_background->fill_screen(index >= 0 && index < GFX_PALETTE_SIZE ? index : 0, GFX_ref_pal);
+  IOGFX_background->fill_screen(index, GFX_ref_pal);
 }
 
 static void pxc_load_map(int, int*, int*, char* screens_file, char* index_file) {
