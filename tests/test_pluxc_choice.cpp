@@ -120,9 +120,7 @@ TEST_F(ChoiceBlocks, TheMouseChoosesLikeTheAttackButton) {
     choice_test::Input down;
     down.mouse_y = 21;
     choice_test::frame(down);
-    choice_test::Input pick = ATTACK;
-    if (mouse) pick = {{}, 0, true};
-    tap(pick);
+    tap(mouse ? choice_test::Input{{}, 0, true} : ATTACK);
     EXPECT_EQ(calls(), (std::vector<std::string>{"note(2)"})) << (mouse ? "mouse" : "attack");
     EXPECT_EQ(mouse1, 0) << "the click is used up";
   }
