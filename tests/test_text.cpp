@@ -7,6 +7,7 @@
 
 #include <SDL_ttf.h>
 
+#include <climits>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -66,7 +67,8 @@ TEST(TextMaking, ATextLivesSeventySevenMsACharacterAndAtLeast2700) {
     std::size_t length;
     int life;
   };
-  const Case cases[] = {{0, 2700}, {10, 2700}, {35, 2700}, {36, 2772}, {40, 3080}, {300, 23100}};
+  // A text too long to count in an int of milliseconds lives as long as one allows.
+  const Case cases[] = {{0, 2700}, {10, 2700}, {35, 2700}, {36, 2772}, {40, 3080}, {300, 23100}, {30'000'000, INT_MAX}};
   for (const Case& c : cases) EXPECT_EQ(life_of(std::string(c.length, 'a')), c.life) << c.length << " characters";
 }
 
