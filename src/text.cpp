@@ -82,7 +82,7 @@ static int height_above(int speaker) {
   const int picture = getpic(speaker);
   // A frame entry may hold the loop marker: only picture numbers of the table
   // have a box.
-  if (picture < 0 || picture >= GFX_MAX_PICTURES) return ABOVE_PICTURE;
+  if (!picture_in_table(picture)) return ABOVE_PICTURE;
   return k[picture].box.bottom - k[picture].yoffset + ABOVE_PICTURE;
 }
 
