@@ -9,6 +9,7 @@
 #include <ctime>
 #include <random>
 
+#include "AppAmbrel.h"
 #include "bgm.h"
 #include "brain_human.h"
 #include "frame_fixture.h"
@@ -16,6 +17,7 @@
 #include "inventory.h"
 #include "io_util.h"
 #include "sample_art.h"
+#include "sample_game.h"
 #include "sample_writers.h"
 #include "savegame.h"
 
@@ -734,4 +736,70 @@ TEST(LoadGame, AnUnloadablePaletteIsReportedAndTheLoadGoesOn) {
   LogCapture log;
   ASSERT_EQ(load_game(1), 1);
   EXPECT_TRUE(logged(log, SDL_LOG_PRIORITY_ERROR, "🎨 Couldn't load palette from 'nothere.bmp': ")) << log.text();
+}
+
+namespace {
+
+// The game on the generated sample: enters play, saves, wanders off, loads
+// the save back and quits, reporting what it saw at each point. Outside
+// debug mode only errors are logged, so none may appear.
+class SaveAndLoadApp : public AppAmbrel {
+ public:
+  struct Seen {
+    int saved_x = 0, saved_gold = 0;
+    int loaded = -1, x_after = 0, gold_after = 0, mode_after = -1, map_after = 0, sprites_after = 0;
+  };
+  Seen* seen = nullptr;
+
+  void init() override {
+    AppAmbrel::init();
+    *pplayer_map = 1;
+    set_mode(MODE_ENTER_PLAY);
+    for (int i = 0; i < 20; i++) one_iter();
+    *pgold = 77;
+    seen->saved_x = spr[1].x;
+    seen->saved_gold = *pgold;
+    save_game(1);
+    spr[1].x += 40;
+    *pgold = 3;
+    for (int i = 0; i < 5; i++) one_iter();
+    scripting_kill_all_scripts_for_real();
+    seen->loaded = load_game(1);
+    seen->x_after = spr[1].x;
+    seen->gold_after = *pgold;
+    for (int i = 0; i < 5; i++) one_iter();
+    seen->mode_after = mode;
+    seen->map_after = *pplayer_map;
+    seen->sprites_after = 0;
+    for (int s = 1; s <= last_sprite_created; s++) seen->sprites_after += spr[s].active ? 1 : 0;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+  }
+};
+
+}  // namespace
+
+TEST(SampleSaveGame, TheSampleIsSavedAndLoadedBackInPlay) {
+  harness::TempDir root;
+  sample::write_sample_game(root.path(), fs::path(QUODDLE_SOURCE_DIR) / "tools" / "story");
+  LogCapture log;
+  SaveAndLoadApp::Seen seen;
+  {
+    SaveAndLoadApp app;
+    app.seen = &seen;
+    app_set_frame_wait(false);
+    std::vector<std::string> args = {"quoddle", "-w", "-s", "-j", "-i", "-r", root.str()};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    EXPECT_EQ(app.SDL_main(static_cast<int>(argv.size()), argv.data()), 0) << log.text();
+  }
+  EXPECT_TRUE(fs::exists(root / "plux" / "save1.dat"));
+  EXPECT_EQ(seen.loaded, 1) << log.text();
+  EXPECT_EQ(seen.x_after, seen.saved_x);
+  EXPECT_EQ(seen.gold_after, 77);
+  EXPECT_EQ(seen.mode_after, MODE_PLAY);
+  EXPECT_EQ(seen.map_after, 1);
+  EXPECT_GT(seen.sprites_after, 1) << "the saved screen's sprites were placed again";
+  for (const auto& e : log.entries()) EXPECT_LT(e.priority, SDL_LOG_PRIORITY_ERROR) << e.message;
 }
