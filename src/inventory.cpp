@@ -186,8 +186,7 @@ int inventory_find(item_type type, const char* name) { return find_active(list_o
 // ---- The inventory screen -----------------------------------------------------------
 
 static SDL_Rect grid_position(int index, item_type type) {
-  if (type == ITEM_MAGIC)
-    return {45 + 83 * (index % MAGIC_COLUMNS), 83 + 75 * (index / MAGIC_COLUMNS), 0, 0};
+  if (type == ITEM_MAGIC) return {45 + 83 * (index % MAGIC_COLUMNS), 83 + 75 * (index / MAGIC_COLUMNS), 0, 0};
   return {260 + 83 * (index % WEAPON_COLUMNS), 83 + 75 * (index / WEAPON_COLUMNS), 0, 0};
 }
 
@@ -198,11 +197,11 @@ void draw_item(int index, item_type type, int mseq, int mframe) {
   IOGfxSurface* picture = sprites_frame_surface(mseq, mframe);
   if (picture == nullptr) {
     if (type == ITEM_MAGIC)
-      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "😅 Whups, magic %d seq %d frame %d not loaded, killed it", index,
-                   mseq, mframe);
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "😅 Whups, magic %d seq %d frame %d not loaded, killed it", index, mseq,
+                   mframe);
     else
-      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "😅 Whups, item %d seq %d frame %d not loaded, killed it", index,
-                   mseq, mframe);
+      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "😅 Whups, item %d seq %d frame %d not loaded, killed it", index, mseq,
+                   mframe);
     list.slots[index].active = 0;
     return;
   }

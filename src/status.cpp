@@ -122,9 +122,7 @@ void draw_strength() { draw_num(DIGITS_STRENGTH, number_text("%03d", fstrength, 
 void draw_defense() { draw_num(DIGITS_DEFENSE, number_text("%03d", fdefense, 3).c_str(), 81, 437); }
 void draw_magic() { draw_num(DIGITS_MAGIC, number_text("%03d", fmagic, 3).c_str(), 81, 459); }
 
-void draw_gold() {
-  draw_num(DIGITS_GOLD, number_text(fgold < 100000 ? "%05d" : "%06d", fgold, 6).c_str(), 298, 457);
-}
+void draw_gold() { draw_num(DIGITS_GOLD, number_text(fgold < 100000 ? "%05d" : "%06d", fgold, 6).c_str(), 298, 457); }
 
 void draw_level() {
   const std::string text = number_text("%d", real(plevel), 2);

@@ -77,7 +77,7 @@ TEST(InventoryAddItem, FirstFreeSlotTakesTheNameCutToTenAndRunsPickup) {
     EXPECT_EQ(w.runs(), expected) << "the script of the stored name runs";
     EXPECT_EQ(w.sprite_of(w.slot_of("first")), SCRIPT_SPRITE_PERSISTENT);
     EXPECT_TRUE(log.contains(kind.type == ITEM_MAGIC ? "✨ Magic first added to inventory."
-                                                      : "⚔️ Weapon/item first added to inventory."))
+                                                     : "⚔️ Weapon/item first added to inventory."))
         << log.text();
   }
 }
@@ -167,7 +167,7 @@ TEST(InventoryKillCurrent, NothingArmedOrOutOfRangeDoesNothing) {
       EXPECT_TRUE(w.runs().empty()) << kind.label << " armed " << c.armed;
       EXPECT_EQ(**kind.armed, c.armed);
       EXPECT_EQ(log.contains(kind.type == ITEM_MAGIC ? "✨ Can't kill cur magic, none armed."
-                                                      : "⚔️ Can't kill cur item, none armed."),
+                                                     : "⚔️ Can't kill cur item, none armed."),
                 c.error)
           << log.text();
     }
@@ -436,16 +436,16 @@ TEST(InventoryScreen, DirectionsMoveTheCursorWithinAndBetweenTheGrids) {
     int to;
   };
   const Case cases[] = {
-      {ITEM_REGULAR, 0, "r", ITEM_REGULAR, 1},  {ITEM_REGULAR, 3, "r", ITEM_REGULAR, 3},
-      {ITEM_REGULAR, 5, "l", ITEM_REGULAR, 4},  {ITEM_REGULAR, 4, "l", ITEM_MAGIC, 3},
-      {ITEM_REGULAR, 12, "l", ITEM_MAGIC, 7},   {ITEM_REGULAR, 11, "d", ITEM_REGULAR, 15},
+      {ITEM_REGULAR, 0, "r", ITEM_REGULAR, 1},   {ITEM_REGULAR, 3, "r", ITEM_REGULAR, 3},
+      {ITEM_REGULAR, 5, "l", ITEM_REGULAR, 4},   {ITEM_REGULAR, 4, "l", ITEM_MAGIC, 3},
+      {ITEM_REGULAR, 12, "l", ITEM_MAGIC, 7},    {ITEM_REGULAR, 11, "d", ITEM_REGULAR, 15},
       {ITEM_REGULAR, 12, "d", ITEM_REGULAR, 12}, {ITEM_REGULAR, 4, "u", ITEM_REGULAR, 0},
-      {ITEM_REGULAR, 3, "u", ITEM_REGULAR, 3},  {ITEM_MAGIC, 2, "r", ITEM_MAGIC, 3},
-      {ITEM_MAGIC, 3, "r", ITEM_REGULAR, 4},    {ITEM_MAGIC, 7, "r", ITEM_REGULAR, 12},
-      {ITEM_MAGIC, 3, "l", ITEM_MAGIC, 2},      {ITEM_MAGIC, 2, "l", ITEM_MAGIC, 2},
-      {ITEM_MAGIC, 5, "d", ITEM_MAGIC, 7},      {ITEM_MAGIC, 6, "d", ITEM_MAGIC, 6},
-      {ITEM_MAGIC, 2, "u", ITEM_MAGIC, 0},      {ITEM_MAGIC, 1, "u", ITEM_MAGIC, 1},
-      {ITEM_REGULAR, 1, "rl", ITEM_REGULAR, 2}, {ITEM_REGULAR, 1, "ld", ITEM_REGULAR, 0},
+      {ITEM_REGULAR, 3, "u", ITEM_REGULAR, 3},   {ITEM_MAGIC, 2, "r", ITEM_MAGIC, 3},
+      {ITEM_MAGIC, 3, "r", ITEM_REGULAR, 4},     {ITEM_MAGIC, 7, "r", ITEM_REGULAR, 12},
+      {ITEM_MAGIC, 3, "l", ITEM_MAGIC, 2},       {ITEM_MAGIC, 2, "l", ITEM_MAGIC, 2},
+      {ITEM_MAGIC, 5, "d", ITEM_MAGIC, 7},       {ITEM_MAGIC, 6, "d", ITEM_MAGIC, 6},
+      {ITEM_MAGIC, 2, "u", ITEM_MAGIC, 0},       {ITEM_MAGIC, 1, "u", ITEM_MAGIC, 1},
+      {ITEM_REGULAR, 1, "rl", ITEM_REGULAR, 2},  {ITEM_REGULAR, 1, "ld", ITEM_REGULAR, 0},
       {ITEM_REGULAR, 1, "du", ITEM_REGULAR, 5},
   };
   for (const Case& c : cases) {
@@ -454,8 +454,8 @@ TEST(InventoryScreen, DirectionsMoveTheCursorWithinAndBetweenTheGrids) {
     play.curitem = c.from;
     SoundRecorder sounds;
     w.frame({}, c.directions);
-    const std::string where = std::string(c.type == ITEM_MAGIC ? "magic " : "weapon ") + std::to_string(c.from) +
-                              " " + c.directions;
+    const std::string where =
+        std::string(c.type == ITEM_MAGIC ? "magic " : "weapon ") + std::to_string(c.from) + " " + c.directions;
     EXPECT_EQ(play.item_type, c.to_type) << where;
     EXPECT_EQ(play.curitem, c.to) << where;
     const bool moved = c.to != c.from || c.to_type != c.type;

@@ -14,9 +14,9 @@ using harness::SoundRecorder;
 
 namespace {
 
-constexpr int DIGIT_BASE = 10;     // digit frame f has palette index 10 + f
-constexpr int LIFEMAX_BASE = 30;   // bar frame f of sequence 190: 30 + f
-constexpr int LIFE_BASE = 40;      // bar frame f of sequence 451: 40 + f
+constexpr int DIGIT_BASE = 10;    // digit frame f has palette index 10 + f
+constexpr int LIFEMAX_BASE = 30;  // bar frame f of sequence 190: 30 + f
+constexpr int LIFE_BASE = 40;     // bar frame f of sequence 451: 40 + f
 constexpr int BOTTOM_INDEX = 50;
 constexpr int LEFT_INDEX = 51;
 constexpr int RIGHT_INDEX = 52;
@@ -172,8 +172,7 @@ TEST(StatusGauge, FourQuartersFilledClockwise) {
         {215, 419, 0},
         {149, 466, 0},
         {168, 466, 0}}},
-      {90,
-       {{215, 430, GAUGE_V_INDEX}, {156, 466, 0}, {157, 466, GAUGE_H_INDEX}, {168, 466, GAUGE_H_INDEX}}},
+      {90, {{215, 430, GAUGE_V_INDEX}, {156, 466, 0}, {157, 466, GAUGE_H_INDEX}, {168, 466, GAUGE_H_INDEX}}},
       {150, {{149, 466, GAUGE_H_INDEX}, {215, 430, GAUGE_V_INDEX}}},
   };
   for (const Case& c : cases) {
@@ -259,17 +258,22 @@ TEST(StatusUpdate, CountersMoveTowardTheRealValues) {
       {"life 11 to 10", [] { *plife = 10, *plifemax = 50, flife = 11, flifemax = 50; }, &flife, {10}},
       {"life 10 to 13", [] { *plife = 13, *plifemax = 50, flife = 10, flifemax = 50; }, &flife, {12, 13}},
       {"life max 48 to 50", [] { *plife = 5, *plifemax = 50, flife = 5, flifemax = 48; }, &flifemax, {49, 50}},
-      {"strength 10 to 30", [] { *pstrength = 30, fstrength = 10; }, &fstrength,
+      {"strength 10 to 30",
+       [] { *pstrength = 30, fstrength = 10; },
+       &fstrength,
        {14, 17, 20, 22, 24, 25, 26, 27, 28, 29, 30}},
       {"strength 30 to 10", [] { *pstrength = 10, fstrength = 30; }, &fstrength, down_by(30, 10, 1)},
       {"defense 3 to 6", [] { *pdefense = 6, fdefense = 3; }, &fdefense, {4, 5, 6}},
       {"magic 0 to 10", [] { *pmagic = 10, fmagic = 0; }, &fmagic, {2, 4, 5, 6, 7, 8, 9, 10}},
-      {"gold 0 to 1000", [] { *pgold = 1000, fgold = 0; }, &fgold,
-       {200, 360, 488, 590, 672, 738, 790, 832, 866, 893, 914, 931, 945, 956, 965, 972, 978, 982, 986, 989, 991, 993,
-        994, 995, 1000}},
-      {"gold 1000 to 0", [] { *pgold = 0, fgold = 1000; }, &fgold,
-       {800, 640, 512, 410, 328, 262, 210, 168, 134, 107, 86, 69, 55, 44, 35, 28, 22, 18, 14, 11, 9, 7, 6, 5, 0}},
-      {"experience 95", [] { *plevel = 2, *pexp = 95, fexp = 0, fraise = 400; }, &fexp,
+      {"gold 0 to 1000", [] { *pgold = 1000, fgold = 0; }, &fgold, {200, 360, 488, 590, 672, 738, 790, 832, 866,
+                                                                    893, 914, 931, 945, 956, 965, 972, 978, 982,
+                                                                    986, 989, 991, 993, 994, 995, 1000}},
+      {"gold 1000 to 0", [] { *pgold = 0, fgold = 1000; }, &fgold, {800, 640, 512, 410, 328, 262, 210, 168, 134,
+                                                                    107, 86,  69,  55,  44,  35,  28,  22,  18,
+                                                                    14,  11,  9,   7,   6,   5,   0}},
+      {"experience 95",
+       [] { *plevel = 2, *pexp = 95, fexp = 0, fraise = 400; },
+       &fexp,
        {10, 20, 30, 40, 50, 60, 70, 80, 90, 95}},
   };
   for (const Case& c : cases) {
