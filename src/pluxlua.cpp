@@ -67,9 +67,10 @@ class StackGuard {
 };
 
 // The value at `index` as text, without calling metamethods (which could
-// raise an error of their own); a missing or textless value is described.
+// raise an error of their own); a missing, nil or boolean value is no message
+// and any other value is described.
 static std::string value_text(lua_State* state, int index) {
-  if (index == 0 || lua_isnone(state, index)) return "(no message given)";
+  if (index == 0 || lua_isnoneornil(state, index) || lua_isboolean(state, index)) return "(no message given)";
   if (lua_type(state, index) == LUA_TSTRING) {
     std::size_t length = 0;
     const char* text = lua_tolstring(state, index, &length);

@@ -96,14 +96,14 @@ void add_functions(const char* table, std::initializer_list<std::pair<const char
   lua_pop(luaVM, 1);
 }
 
-enum class Init { package, missing, broken };
+enum class Init { package, missing, broken, custom };
 
 // A data root with a base game and a Questlet "quest" whose "plux.ini" says
 // "pluxlua_enable", the package data in "run/quoddle" of the root (the
 // working directory while the world lives), and the script engines started.
 class LuaWorld {
  public:
-  explicit LuaWorld(int version = 108, Init init = Init::package) {
+  explicit LuaWorld(int version = 108, Init init = Init::package, std::string_view custom_init = {}) {
     base_ = harness::make_data_root(dir_.path());
     quest_ = dir_ / "quest";
     fs::create_directories(quest_ / "story");
@@ -112,6 +112,7 @@ class LuaWorld {
     fs::create_directories(package);
     if (init == Init::package) fs::copy_file(fs::path(QUODDLE_SOURCE_DIR) / "share" / "init.lua", package / "init.lua");
     if (init == Init::broken) harness::write_file(package / "init.lua", "function load_script(\n");
+    if (init == Init::custom) harness::write_file(package / "init.lua", custom_init);
     saved_dir_ = fs::current_path();
     fs::current_path(dir_ / "run");
     if (!paths_init(nullptr, dir_.str().c_str(), quest_.string().c_str())) ADD_FAILURE() << "paths_init failed";
@@ -318,7 +319,7 @@ TEST(LuaEngine, ErrorsAreReportedAndTheGameGoesOn) {
       {"table_error", "function main() error({}) end\n", 0,
        "Error while executing lua function main() in script table_error.lua:", "(error object is a table value)"},
       {"nothing", "function main() error() end\n", 0,
-       "Error while executing lua function main() in script nothing.lua:", "(error object is a nil value)"},
+       "Error while executing lua function main() in script nothing.lua:", "(no message given)"},
   };
   LuaWorld world;
   for (const Case& c : cases) {
@@ -546,6 +547,34 @@ TEST(LuaEngine, AMissingOrBrokenInitScriptFailsEachLoad) {
     EXPECT_TRUE(log.contains("🌒 Error in Lua invocation: ")) << "no player object without init.lua";
     EXPECT_EQ(calls(), Calls{"still here"});
   }
+}
+
+// A start-up script that answers without messages, raises in its lookup
+// and keeps no `script` or `routine` table.
+TEST(LuaEngine, AnInitScriptGivingNoMessagesOrTablesIsContained) {
+  LogCapture log;
+  LuaWorld world(108, Init::custom,
+                 "function load_script(slot) return slot == 1 end\n"
+                 "function run_script() end\n"
+                 "function resume_script() return false end\n"
+                 "function proc_exists() error('lookup broke') end\n");
+  ASSERT_EQ(world.load("first", ""), 1);
+  EXPECT_EQ(world.load("second", ""), 0);
+  EXPECT_TRUE(log.contains("Error while executing lua script second.lua:")) << log.text();
+  EXPECT_EQ(scripting_run_proc(1, "main"), 0);
+  EXPECT_TRUE(log.contains("Error while executing lua function main() in script first.lua:")) << log.text();
+  scripting_resume_script(1);
+  EXPECT_TRUE(log.contains("Error while resuming script first.lua:")) << log.text();
+  int missing_messages = 0;
+  for (const auto& entry : log.entries()) missing_messages += entry.message == "(no message given)";
+  EXPECT_EQ(missing_messages, 3) << log.text();
+  EXPECT_EQ(scripting_proc_exists(1, "main"), 0);
+  EXPECT_TRUE(log.contains("lookup broke")) << log.text();
+  scripting_kill_script(1);
+  EXPECT_TRUE(log.contains("Error while releasing script first.lua:")) << log.text();
+  EXPECT_EQ(scripting_slot(1), nullptr);
+  EXPECT_EQ(current_lua_script, -1);
+  EXPECT_EQ(lua_gettop(luaVM), 0);
 }
 
 }  // namespace
