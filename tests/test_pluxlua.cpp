@@ -3,7 +3,6 @@
 // coroutines of "init.lua", the calling-script stack, error reports, killed
 // scripts, the script environment, the console line, and the 1.07 rule set.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <lua.hpp>
 
