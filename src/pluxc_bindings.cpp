@@ -809,6 +809,8 @@ void pluxc_bindings_init() {
   register_sound_builtins();
 }
 
+// The records are copies held by the interpreter's table, which the engine's
+// shutdown empties right after this; the entries themselves hold nothing.
 void pluxc_bindings_quit() {}
 
 // ---- Text, pictures and waiting ----

@@ -1,5 +1,7 @@
-// The PluxC built-in table's records and its filling and release. Only the
-// record for now; the built-ins register here and never parse arguments.
+// The PluxC built-in table's records and its filling and release: every
+// built-in name with its argument kinds and bad-argument policy, and the
+// entries behind them. Entries never parse script text; the interpreter
+// hands them parsed arguments.
 #pragma once
 
 #include <string>
