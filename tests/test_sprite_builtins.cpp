@@ -539,3 +539,19 @@ TEST(SpriteBuiltins, SearchesByBrain) {
     EXPECT_TRUE(r == a || r == b) << r;
   }
 }
+
+TEST(SpriteBuiltins, DirectionAndSpeedChooseTheStepAgain) {
+  ScriptWorld world;
+  const int s = make_sprite();
+  spr[s].base_walk = 20;
+  EXPECT_EQ(world.result_of(call("sp_speed", s, 3)), 3);
+  EXPECT_EQ(world.result_of(call("sp_dir", s, 6)), 6);
+  EXPECT_GT(spr[s].mx, 0);
+  EXPECT_EQ(spr[s].my, 0);
+  EXPECT_EQ(world.result_of(call("sp_dir", s, 2)), 2);
+  EXPECT_EQ(spr[s].mx, 0);
+  EXPECT_GT(spr[s].my, 0);
+  spr[s].my = 0;
+  EXPECT_EQ(world.result_of(call("sp_dir", s, -1)), 2) << "a read chooses nothing";
+  EXPECT_EQ(spr[s].my, 0);
+}
