@@ -24,14 +24,18 @@ class ScriptGameWorld : public frame_test::GameWorld {
  public:
   explicit ScriptGameWorld(int version = 108) : GameWorld(version) { mode = MODE_PLAY; }
 
-  // Writes `body` as the "main" of script `name` and loads it for `sprite`:
-  // its slot. `procedures` follow main in the file.
-  int load(const std::string& name, std::string_view body, int sprite = 0, std::string_view procedures = "") {
+  // Writes `body` as the "main" of script `name`; `procedures` follow main
+  // in the file.
+  void write(const std::string& name, std::string_view body, std::string_view procedures = "") const {
     std::string text = "void main()\n{\n";
     text.append(body);
     text += "}\n";
     text.append(procedures);
     fixtures::write_script(base() / "story" / name, text);
+  }
+  // Writes it and loads it for `sprite`: its slot.
+  int load(const std::string& name, std::string_view body, int sprite = 0, std::string_view procedures = "") {
+    write(name, body, procedures);
     const int slot = scripting_load_script(name, sprite, 0);
     EXPECT_NE(slot, 0) << "script " << name << " did not load";
     return slot;
