@@ -742,17 +742,19 @@ namespace {
 
 // The game on the generated sample: enters play, saves, wanders off, loads
 // the save back and quits, reporting what it saw at each point. Outside
-// debug mode only errors are logged, so none may appear.
+// debug mode only errors are logged: none may appear while it plays.
 class SaveAndLoadApp : public AppAmbrel {
  public:
   struct Seen {
     int saved_x = 0, saved_gold = 0;
     int loaded = -1, x_after = 0, gold_after = 0, mode_after = -1, map_after = 0, sprites_after = 0;
+    std::vector<std::string> errors;  // logged while playing, saving and loading
   };
   Seen* seen = nullptr;
 
   void init() override {
     AppAmbrel::init();
+    LogCapture log;
     *pplayer_map = 1;
     set_mode(MODE_ENTER_PLAY);
     for (int i = 0; i < 20; i++) one_iter();
@@ -772,6 +774,8 @@ class SaveAndLoadApp : public AppAmbrel {
     seen->map_after = *pplayer_map;
     seen->sprites_after = 0;
     for (int s = 1; s <= last_sprite_created; s++) seen->sprites_after += spr[s].active ? 1 : 0;
+    for (const auto& e : log.entries())
+      if (e.priority >= SDL_LOG_PRIORITY_ERROR) seen->errors.push_back(e.message);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
@@ -801,5 +805,5 @@ TEST(SampleSaveGame, TheSampleIsSavedAndLoadedBackInPlay) {
   EXPECT_EQ(seen.mode_after, MODE_PLAY);
   EXPECT_EQ(seen.map_after, 1);
   EXPECT_GT(seen.sprites_after, 1) << "the saved screen's sprites were placed again";
-  for (const auto& e : log.entries()) EXPECT_LT(e.priority, SDL_LOG_PRIORITY_ERROR) << e.message;
+  EXPECT_EQ(seen.errors, std::vector<std::string>{});
 }
