@@ -8,6 +8,7 @@
 
 #include "game_choice.h"
 #include "item_world.h"
+#include "update_frame.h"
 
 using namespace item_test;
 using harness::SoundRecorder;
@@ -465,6 +466,31 @@ TEST(StatusUpdate, MissingLevelAndDeathScriptsRunNothing) {
   update_status_all();
   EXPECT_EQ(fexp, 0);
   EXPECT_EQ(w.count("run lraise raise") + w.count("run pxinfo die"), 0);
+}
+
+TEST(StatusFrames, TheFrameStepCountsEveryHundredMillisecondsOfGameTime) {
+  struct Case {
+    Uint32 step;
+    int frames;
+    int updates;
+  };
+  // Housekeeping runs on the first frame and then once more than 100 ms
+  // of game time have passed.
+  const Case cases[] = {{16, 63, 9}, {16, 64, 10}, {34, 30, 10}, {34, 28, 10}, {34, 27, 9}};
+  for (const Case& c : cases) {
+    StatusWorld w;
+    update_frame_reset();
+    spr[w.player].active = 0;  // no brain meddles with the values
+    *pupdate_status = 1;
+    *plifemax = flifemax = 100;
+    *plife = 0;
+    flife = 100;
+    for (int f = 0; f < c.frames; f++) {
+      frame_test::ticks() += c.step;
+      updateFrame();
+    }
+    EXPECT_EQ(flife, 100 - 2 * c.updates) << c.frames << " frames of " << c.step << " ms";
+  }
 }
 
 TEST(StatusLock, MarksOverBothBordersOnTheBackBuffer) {
