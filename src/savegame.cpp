@@ -452,6 +452,20 @@ static int rearm(const item_struct& item) {
   return script;
 }
 
+// The armed number `armed` (1-based into `list`) gets its item's script
+// back; an armed number whose slot is empty becomes `fallback`. Numbers
+// outside the list arm nothing.
+static void rearm_slot(int& armed, std::span<const item_struct> list, int& script, int fallback, const char* error) {
+  if (armed < 1 || armed > static_cast<int>(list.size())) return;
+  if (list[armed - 1].active) {
+    script = rearm(list[armed - 1]);
+    return;
+  }
+  armed = fallback;
+  script = 0;
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error);
+}
+
 int load_game(int num) {
   put_down_the_game();
   auto bytes = read_whole_slot(num);
@@ -485,28 +499,10 @@ int load_game(int num) {
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🦟 Attached vars.");
   pluxspeed = 3;
 
-  int weapon = *pcur_weapon;
-  if (weapon >= 1 && weapon <= INVENTORY_ITEM_SLOTS) {
-    if (play.item[weapon - 1].active) {
-      weapon_script = rearm(play.item[weapon - 1]);
-    } else {
-      *pcur_weapon = 1;
-      weapon_script = 0;
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
-                   "🏹 Loadgame error: Player doesn't have armed weapon - changed to 1.");
-    }
-  }
-  int magic = *pcur_magic;
-  if (magic >= 1 && magic <= INVENTORY_MAGIC_SLOTS) {
-    if (play.mitem[magic - 1].active) {
-      magic_script = rearm(play.mitem[magic - 1]);
-    } else {
-      *pcur_magic = 0;
-      magic_script = 0;
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
-                   "🏹 Loadgame error: Player doesn't have armed magic - changed to 0.");
-    }
-  }
+  rearm_slot(*pcur_weapon, play.item, weapon_script, 1,
+             "🏹 Loadgame error: Player doesn't have armed weapon - changed to 1.");
+  rearm_slot(*pcur_magic, play.mitem, magic_script, 0,
+             "🏹 Loadgame error: Player doesn't have armed magic - changed to 0.");
 
   kill_repeat_sounds_all();
   if (game_load_screen(g_questlet.map.loc_at(*pplayer_map)) == 0)

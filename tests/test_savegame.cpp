@@ -184,18 +184,16 @@ std::string first_difference(const std::vector<uint8_t>& a, const std::vector<ui
 // Field by field, so that padding never counts.
 void expect_same_play(const player_info& a, const player_info& b) {
   EXPECT_EQ(a.minutes, b.minutes);
-  for (int i = 0; i < 8; i++) {
-    EXPECT_EQ(a.mitem[i].active, b.mitem[i].active) << i;
-    EXPECT_STREQ(a.mitem[i].name, b.mitem[i].name) << i;
-    EXPECT_EQ(a.mitem[i].seq, b.mitem[i].seq) << i;
-    EXPECT_EQ(a.mitem[i].frame, b.mitem[i].frame) << i;
-  }
-  for (int i = 0; i < 16; i++) {
-    EXPECT_EQ(a.item[i].active, b.item[i].active) << i;
-    EXPECT_STREQ(a.item[i].name, b.item[i].name) << i;
-    EXPECT_EQ(a.item[i].seq, b.item[i].seq) << i;
-    EXPECT_EQ(a.item[i].frame, b.item[i].frame) << i;
-  }
+  auto same_items = [](const item_struct* x, const item_struct* y, int count, const char* list) {
+    for (int i = 0; i < count; i++) {
+      EXPECT_EQ(x[i].active, y[i].active) << list << " " << i;
+      EXPECT_STREQ(x[i].name, y[i].name) << list << " " << i;
+      EXPECT_EQ(x[i].seq, y[i].seq) << list << " " << i;
+      EXPECT_EQ(x[i].frame, y[i].frame) << list << " " << i;
+    }
+  };
+  same_items(a.mitem, b.mitem, 8, "mitem");
+  same_items(a.item, b.item, 16, "item");
   EXPECT_EQ(a.curitem, b.curitem);
   EXPECT_EQ(a.item_type, b.item_type);
   for (int m = 0; m < 769; m++) {
