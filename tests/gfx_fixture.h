@@ -114,6 +114,20 @@ inline void pin_mesa_drivers() {
       nullptr);
 }
 
+// For tests where the program itself starts and stops OpenGL: opens one
+// context under the current driver and pins the drivers it loaded.
+inline void preload_mesa_drivers() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  SDL_Window* window = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (window != nullptr) {
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    pin_mesa_drivers();
+    if (context != nullptr) SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 inline SDL_Surface* image_of(IOGfxSurface* s) { return static_cast<IOGfxSurfaceSW*>(s)->image; }
 
 // A data root (Questlet = base game unless a separate Questlet is asked

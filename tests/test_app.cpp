@@ -9,6 +9,7 @@
 
 #include "AppAmbrel.h"
 #include "fixtures.h"
+#include "gfx_fixture.h"
 #include "harness.h"
 #include "paths.h"
 #include "process.h"
@@ -100,6 +101,9 @@ std::vector<std::string> start_and_quit(std::vector<std::string> extra, const st
 }
 
 TEST(StartUp, SequentialLoadersRunInOrderAndLogTheirSummary) {
+  // -S asks for the OpenGL display, which the dummy driver cannot give.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  gfx_test::preload_mesa_drivers();
   std::vector<std::string> steps = {"🎨Loading batch...", "👊 Loading hard...", "🗺️ World data....",
                                     "Loaded hard.dat and plux.ini"};
   EXPECT_EQ(start_and_quit({"-S"}, steps), steps);
