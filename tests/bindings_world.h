@@ -1,7 +1,6 @@
-// World of the sprite, screen and table tests of the built-ins: the frame
-// fixture's game under one rule set, PluxC scripts written as files and run
-// by the real interpreter, and the one global `&r` that a script's
-// "&r = call;" line leaves behind.
+// World of the sprite, screen and table tests of the built-ins: the script
+// game world, with every probe script run as "probe" and the one global
+// `&r` that its "&r = call;" line leaves behind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,31 +9,20 @@
 #include <string>
 #include <string_view>
 
-#include "frame_fixture.h"
-#include "pluxc.h"
 #include "pluxc_bindings.h"
+#include "script_game_world.h"
 
 namespace bindings_test {
 
-class ScriptWorld : public frame_test::GameWorld {
+class ScriptWorld : public script_game::ScriptGameWorld {
  public:
   static constexpr int RESULT_UNSET = 12345;
 
-  explicit ScriptWorld(int version = 108) : GameWorld(version) { scripting_make_int("&r", RESULT_UNSET, 0); }
+  explicit ScriptWorld(int version = 108) : ScriptGameWorld(version) { script_game::make_global("&r", RESULT_UNSET); }
 
-  void write(const std::string& name, std::string_view text) const {
-    harness::write_file(base() / "story" / (name + ".c"), text);
-  }
-
-  // Writes `body` as the "main" of script "probe", loads it for `sprite`
-  // and runs it; the slot it had (which may be free again by now).
-  int run(std::string_view body, int sprite = 0) {
-    write("probe", "void main()\n" + std::string(body));
-    const int slot = scripting_load_script("probe", sprite, 0);
-    EXPECT_NE(slot, 0) << "the probe script did not load";
-    scripting_run_proc(slot, "main");
-    return slot;
-  }
+  // Runs `body` as the "main" of script "probe" loaded for `sprite`; the
+  // slot it had (which may be free again by now). Its first line is line 3.
+  int run(std::string_view body, int sprite = 0) { return ScriptGameWorld::run("probe", body, sprite); }
 
   // `&r` after "&r = CALL;" run by a script of `sprite`. A `before` other
   // than RESULT_UNSET is the result the call finds (random(1, n) gives n),
@@ -49,10 +37,7 @@ class ScriptWorld : public frame_test::GameWorld {
     return r();
   }
 
-  static int r() {
-    const int i = var_exists("&r", 0);
-    return i != 0 ? play.var[i].var : INT_MIN;
-  }
+  static int r() { return script_game::global("&r"); }
   static void set_r(int value) {
     if (const int i = var_exists("&r", 0)) play.var[i].var = value;
   }

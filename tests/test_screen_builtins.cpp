@@ -76,7 +76,7 @@ TEST(ScreenBuiltins, LoadScreenRefusesSquaresOutsideTheMap) {
     world.run("load_screen();\n");
     EXPECT_EQ(cur_ed_screen.t[0].square_full_idx0, 99) << square;
     EXPECT_EQ(play.last_map, 3) << square;
-    EXPECT_TRUE(log.contains("❌ [PluxC] probe:2:load_screen(): invalid screen " + std::to_string(square)))
+    EXPECT_TRUE(log.contains("❌ [PluxC] probe:3:load_screen(): invalid screen " + std::to_string(square)))
         << log.text();
   }
 }
@@ -154,7 +154,7 @@ TEST(ScreenBuiltins, MapTileAndMapHardTileStayInsideTheScreen) {
 
   LogCapture log;
   world.result_of("map_tile(1, 5344)");
-  EXPECT_TRUE(log.contains("🏞️ [PluxC] probe:2:map_tile: pxc_map_tile: invalid tile index '5344'")) << log.text();
+  EXPECT_TRUE(log.contains("🏞️ [PluxC] probe:3:map_tile: pxc_map_tile: invalid tile index '5344'")) << log.text();
 }
 
 TEST(ScreenBuiltins, ScreenlockUnderBothRuleSets) {
@@ -225,7 +225,7 @@ TEST(ScreenBuiltins, LoadTileFillsTheSlotAndKeepsTheName) {
   for (int slot : {0, 42, -1}) {
     LogCapture log;
     world.run("load_tile(\"tiles/mine.bmp\", " + std::to_string(slot) + ");\n");
-    EXPECT_TRUE(log.contains("🏞️ [PluxC] probe:2:load_tile: pxc_load_tile: invalid tileset index '" +
+    EXPECT_TRUE(log.contains("🏞️ [PluxC] probe:3:load_tile: pxc_load_tile: invalid tileset index '" +
                              std::to_string(slot) + "'"))
         << log.text();
   }

@@ -162,7 +162,7 @@ TEST(SpriteBuiltins, SpriteNumbersOutsideTheTableAreReportedAndGiveMinusOne) {
       LogCapture log;
       EXPECT_EQ(world.result_of(call(name, sprite, 3)), -1) << name << " " << sprite;
       const std::string report =
-          std::string("⚠️ [PluxC] probe:2:") + name + ": invalid sprite " + std::to_string(sprite) + " (offset ";
+          std::string("⚠️ [PluxC] probe:3:") + name + ": invalid sprite " + std::to_string(sprite) + " (offset ";
       EXPECT_TRUE(log.contains(report)) << name << " " << sprite << "\n" << log.text();
     }
   }
@@ -209,7 +209,7 @@ TEST(SpriteBuiltins, SpSeqRefusesNumbersOutsideTheSequenceTable) {
   for (int bad : {1000, -2, INT_MAX}) {
     LogCapture log;
     EXPECT_EQ(world.result_of(call("sp_seq", s, bad)), -1) << bad;
-    EXPECT_TRUE(log.contains("[PluxC] probe:2:sp_seq: invalid sequence " + std::to_string(bad) + ", ignoring (offset"))
+    EXPECT_TRUE(log.contains("[PluxC] probe:3:sp_seq: invalid sequence " + std::to_string(bad) + ", ignoring (offset"))
         << log.text();
     EXPECT_EQ(spr[s].seq, 12);
   }
@@ -319,7 +319,7 @@ TEST(SpriteBuiltins, SpScriptLoadsAndRunsTheNewScript) {
   ScriptWorld world;
   const int s = make_sprite();
   scripting_make_int("&ran", 0, 0);
-  world.write("guard", "void main()\n&ran += 1;\n");
+  world.write("guard", "&ran += 1;\n");
   const int old = scripting_load_script("guard", s, 1);
   ASSERT_NE(old, 0);
   const int slot = world.result_of("sp_script(" + std::to_string(s) + ", \"guard\")");
@@ -344,7 +344,7 @@ TEST(SpriteBuiltins, SpScriptLoadsAndRunsTheNewScript) {
 TEST(SpriteBuiltins, SpScriptForThePersistentOwnerGivesZeroAndRunsNothing) {
   ScriptWorld world;
   scripting_make_int("&ran", 0, 0);
-  world.write("keeper", "void main()\n&ran = 1;\n");
+  world.write("keeper", "&ran = 1;\n");
   EXPECT_EQ(world.result_of("sp_script(1000, \"keeper\")"), 0);
   EXPECT_EQ(play.var[var_exists("&ran", 0)].var, 0);
   bool loaded = false;
@@ -353,7 +353,7 @@ TEST(SpriteBuiltins, SpScriptForThePersistentOwnerGivesZeroAndRunsNothing) {
   EXPECT_TRUE(loaded);
   LogCapture log;
   EXPECT_EQ(world.result_of("sp_script(0, \"keeper\")", 0, 77), 77);
-  EXPECT_TRUE(log.contains("🚫 [PluxC] probe:3:sp_script: cannot process sprite 0??")) << log.text();
+  EXPECT_TRUE(log.contains("🚫 [PluxC] probe:4:sp_script: cannot process sprite 0??")) << log.text();
 }
 
 TEST(SpriteBuiltins, CompareSpriteScript) {
@@ -363,7 +363,7 @@ TEST(SpriteBuiltins, CompareSpriteScript) {
   LogCapture log;
   EXPECT_EQ(world.result_of("compare_sprite_script(" + n + ", \"guard\")", 0, 77), 0);
   EXPECT_TRUE(log.contains("🔥 [PluxC] compare_sprite_script: Sprite " + n + " has no script.")) << log.text();
-  world.write("guard", "void main()\n");
+  world.write("guard", "");
   ASSERT_NE(scripting_load_script("guard", s, 1), 0);
   EXPECT_EQ(world.result_of("compare_sprite_script(" + n + ", \"GUARD\")"), 1);
   EXPECT_EQ(world.result_of("compare_sprite_script(" + n + ", \"other\")"), 0);
@@ -457,7 +457,7 @@ TEST(SpriteBuiltins, HurtRunsTheHitProcedureAndNamesTheAttacker) {
     const int victim = make_sprite();
     spr[victim].hitpoints = 20;
     scripting_make_int("&hit", 0, 0);
-    world.write("victim", "void main()\n{\n}\nvoid hit()\n{\n&hit += 1;\n}\n");
+    world.write("victim", "", "void hit()\n{\n&hit += 1;\n}\n");
     ASSERT_NE(scripting_load_script("victim", victim, 1), 0);
     const std::string v = std::to_string(victim);
     world.result_of("hurt(" + v + ", -3)", attacker);
