@@ -9,7 +9,7 @@
 #include <libintl.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -199,7 +199,8 @@ std::vector<uint8_t> encode(const player_info& p, const SavedWorld& w, std::stri
   for (std::size_t i = 0; i < std::size(w.look); i++) put_lsb_int(out, AT_PLAYER_LOOK + 4 * i, w.look[i]);
   for (int i = 0; i < INVENTORY_MAGIC_SLOTS; i++) put_item(out, AT_MITEM + ITEM_SIZE * i, p.mitem[i]);
   for (int i = 0; i < INVENTORY_ITEM_SLOTS; i++) put_item(out, AT_ITEM + ITEM_SIZE * i, p.item[i]);
-  put_lsb_int(out, AT_CURITEM, p.curitem + 1);
+  // Stored one up, wrapping like the 32-bit field itself.
+  put_lsb_uint(out, AT_CURITEM, static_cast<uint32_t>(p.curitem) + 1u);
   for (int m = 0; m < OVERRIDE_ENTRIES; m++) put_override(out, AT_SPMAP + OVERRIDE_SIZE * m, p.spmap[m]);
   for (int b = 0; b < SAVED_BUTTONS; b++) put_lsb_int(out, AT_BUTTONS + 4 * b, w.buttons[b]);
   for (int v = 1; v < MAX_VARS; v++) put_var(out, AT_VARS + VAR_SIZE * (v - 1), p.var[v]);
@@ -229,7 +230,7 @@ void decode(ConstBytes in, player_info& p, SavedWorld& w) {
   for (std::size_t i = 0; i < std::size(w.look); i++) w.look[i] = lsb_int_at(in, AT_PLAYER_LOOK + 4 * i);
   for (int i = 0; i < INVENTORY_MAGIC_SLOTS; i++) get_item(in, AT_MITEM + ITEM_SIZE * i, p.mitem[i]);
   for (int i = 0; i < INVENTORY_ITEM_SLOTS; i++) get_item(in, AT_ITEM + ITEM_SIZE * i, p.item[i]);
-  p.curitem = lsb_int_at(in, AT_CURITEM) - 1;
+  p.curitem = static_cast<int32_t>(lsb_uint_at(in, AT_CURITEM) - 1u);
   for (int m = 0; m < OVERRIDE_ENTRIES; m++) get_override(in, AT_SPMAP + OVERRIDE_SIZE * m, p.spmap[m]);
   for (int b = 0; b < SAVED_BUTTONS; b++) w.buttons[b] = lsb_int_at(in, AT_BUTTONS + 4 * b);
   for (int v = 1; v < MAX_VARS; v++) get_var(in, AT_VARS + VAR_SIZE * (v - 1), p.var[v]);
@@ -275,9 +276,12 @@ std::optional<std::vector<uint8_t>> read_whole_slot(int num) {
   return bytes;
 }
 
-int elapsed_minutes() {
-  // A wall clock set back must not take play time away.
-  return static_cast<int>(std::max<time_t>(0, wall_clock() - time_start) / 60);
+// `minutes` plus the whole minutes from `time_start` to `now`. A wall clock
+// set back takes no play time away, and a count read from a spoiled file
+// stops at the largest int instead of overflowing.
+int credited_minutes(int minutes, time_t now) {
+  long long total = static_cast<long long>(minutes) + std::max<time_t>(0, now - time_start) / 60;
+  return static_cast<int>(std::min<long long>(total, INT_MAX));
 }
 
 void report_save_failure() { std::perror("Cannot save game"); }
@@ -287,14 +291,14 @@ void report_save_failure() { std::perror("Cannot save game"); }
 // ---- Saving ------------------------------------------------------------------------
 
 void save_game(int num) {
-  play.minutes += elapsed_minutes();
+  time_t now = wall_clock();
+  play.minutes = credited_minutes(play.minutes, now);
   if (!sginfo) {
-    time_t now = wall_clock();
     const std::tm* local = std::localtime(&now);
     if (local == nullptr || std::strftime(save_game_info, sizeof save_game_info, "%c", local) == 0)
       save_game_info[0] = 0;
   }
-  time_start = wall_clock();
+  time_start = now;
   last_saved_game = num;
 
   FILE* f = paths_savegame_fopen(num, "wb");
@@ -317,7 +321,6 @@ void save_game(int num) {
   w.plux_dat = g_questlet.map.plux_dat;
 
   std::vector<uint8_t> file = encode(play, w, description);
-  errno = 0;
   bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
   // The close commits the new file; until then the old one stays whole.
   if (!paths_savegame_close(f) || !written) report_save_failure();
@@ -332,7 +335,7 @@ int add_time_to_saved_game(int num) {
     return 0;
   }
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "⏰ Ok, adding time.");
-  int minutes = lsb_int_at(*bytes, AT_MINUTES) + elapsed_minutes();
+  int minutes = credited_minutes(lsb_int_at(*bytes, AT_MINUTES), wall_clock());
   if (FILE* f = paths_savegame_fopen(num, "rb+")) {
     if (std::fseek(f, AT_MINUTES, SEEK_SET) == 0) write_lsb_int(minutes, f);
     paths_savegame_close(f);

@@ -805,3 +805,21 @@ TEST(SampleSaveGame, TheSampleIsSavedAndLoadedBackInPlay) {
   EXPECT_GT(seen.sprites_after, 1) << "the saved screen's sprites were placed again";
   EXPECT_EQ(seen.errors, std::vector<std::string>{});
 }
+
+TEST(SaveGame, ExtremeNumbersInAFileNeitherOverflowNorWrap) {
+  SaveWorld world;
+  std::vector<uint8_t> file = slot_with(INT_MAX, "full");
+  put_lsb_int(file, 784, INT_MIN);
+  world.write_slot(1, file);
+  time_start = wall_now() - 3600;
+  EXPECT_EQ(add_time_to_saved_game(1), 1);
+  EXPECT_EQ(lsb_int_at(world.slot_bytes(1), 200), INT_MAX);
+  ASSERT_EQ(load_game(1), 1);
+  EXPECT_EQ(play.curitem, INT_MAX);
+  time_start = wall_now() - 3600;
+  save_game(1);
+  EXPECT_EQ(play.minutes, INT_MAX);
+  std::vector<uint8_t> saved = world.slot_bytes(1);
+  EXPECT_EQ(lsb_int_at(saved, 200), INT_MAX);
+  EXPECT_EQ(lsb_int_at(saved, 784), INT_MIN);
+}
