@@ -365,10 +365,14 @@ int game_exist(int num) {
   return 1;
 }
 
-void set_save_game_info(std::string_view text) {
+void savegame_store_info(std::string_view text) {
   std::size_t n = std::min(text.size(), sizeof save_game_info - 1);
   std::memcpy(save_game_info, text.data(), n);
   save_game_info[n] = 0;
+}
+
+void set_save_game_info(std::string_view text) {
+  savegame_store_info(text);
   sginfo = true;
 }
 

@@ -32,8 +32,10 @@ int load_game_small(int num, char* line, int* mytime);
 // 1 when slot `num` has a file that can be opened for reading.
 int game_exist(int num);
 
-// The script built-in's template: at most 199 characters, and `sginfo` set.
+// The PluxC built-in: the template (at most 199 characters) and `sginfo` set.
 void set_save_game_info(std::string_view text);
+// The Lua form: the template only; `sginfo` stays as it is.
+void savegame_store_info(std::string_view text);
 // The translated "Slot %d - %d:%02d - %s", or "Slot %d - Empty" for a slot
 // that cannot be read: the line of a slot menu.
 std::string savegame_slot_description(int num);

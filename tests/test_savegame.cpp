@@ -420,8 +420,11 @@ TEST(SaveGame, WithoutAScriptTemplateTheDateDescribesTheSave) {
 
 TEST(SaveGame, ATemplateLongerThanTheFieldIsCut) {
   SaveWorld world;
+  savegame_store_info(std::string(300, 'r'));
+  EXPECT_EQ(std::string(save_game_info), std::string(199, 'r'));
+  EXPECT_FALSE(sginfo) << "storing alone keeps the date";
   set_save_game_info(std::string(300, 'q'));
-  EXPECT_EQ(std::strlen(save_game_info), 199u);
+  EXPECT_EQ(std::string(save_game_info), std::string(199, 'q'));
   EXPECT_TRUE(sginfo);
 }
 
