@@ -9,26 +9,26 @@
 
 #include <string>
 
-inline constexpr int GAME_CHOICE_MAX_OPTIONS = 20;       // options 1..20
-inline constexpr int GAME_CHOICE_TITLE_SIZE = 3000;      // with its terminator
-inline constexpr int GAME_CHOICE_LINE_SIZE = 101;        // with its terminator
-inline constexpr int GAME_CHOICE_DEFAULT_Y = -5000;      // `newy`: the menu's own placement
-inline constexpr int GAME_CHOICE_DEFAULT_TOP = 94;       // top of the options by default
-inline constexpr int GAME_CHOICE_LIST_BOTTOM = 335;      // options are measured down to here
-inline constexpr int GAME_CHOICE_BOX_LEFT = 184;         // the option and title box
+inline constexpr int GAME_CHOICE_MAX_OPTIONS = 20;   // options 1..20
+inline constexpr int GAME_CHOICE_TITLE_SIZE = 3000;  // with its terminator
+inline constexpr int GAME_CHOICE_LINE_SIZE = 101;    // with its terminator
+inline constexpr int GAME_CHOICE_DEFAULT_Y = -5000;  // `newy`: the menu's own placement
+inline constexpr int GAME_CHOICE_DEFAULT_TOP = 94;   // top of the options by default
+inline constexpr int GAME_CHOICE_LIST_BOTTOM = 335;  // options are measured down to here
+inline constexpr int GAME_CHOICE_BOX_LEFT = 184;     // the option and title box
 inline constexpr int GAME_CHOICE_BOX_RIGHT = 463;
 
 struct game_choice_struct {
-  int active;  // 1 while the menu is open
-  int script;  // slot resumed when an option is chosen, 0 none
+  int active;                           // 1 while the menu is open
+  int script;                           // slot resumed when an option is chosen, 0 none
   char buffer[GAME_CHOICE_TITLE_SIZE];  // title, "" = none
-  int color;   // title colour: 1..15 an entry of font_colors, else the default
+  int color;                            // title colour: 1..15 an entry of font_colors, else the default
   char line[GAME_CHOICE_MAX_OPTIONS + 1][GAME_CHOICE_LINE_SIZE];  // option texts, 1..20 used
   int line_return[GAME_CHOICE_MAX_OPTIONS + 1];                   // number delivered per option
-  int cur;           // selected option, 1-based
-  int last;          // number of options
-  int cur_view;      // first option shown
-  int cur_view_end;  // last option shown
+  int cur;                                                        // selected option, 1-based
+  int last;                                                       // number of options
+  int cur_view;                                                   // first option shown
+  int cur_view_end;                                               // last option shown
   int page;
   int newy;       // top of the option list, GAME_CHOICE_DEFAULT_Y = default
   int choices_y;  // working y of the next option line

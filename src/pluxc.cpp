@@ -1094,8 +1094,9 @@ static choice_step choice_line(int script, std::string& line, choice_block& bloc
     const std::size_t close = line.find(')');
     // Without its ")" a condition would leave nothing to cut the line at.
     if (open == std::string::npos || close == std::string::npos) {
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] Error with choice() statement in script %s, offset %ld. (%s?)",
-                   script_name(script), script_offset(script), pre.c_str());
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                   "❗ [PluxC] Error with choice() statement in script %s, offset %ld. (%s?)", script_name(script),
+                   script_offset(script), pre.c_str());
       return choice_step::failed;
     }
     const std::size_t stop = pre.find_first_of("()", open + 1);

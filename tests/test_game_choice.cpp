@@ -354,7 +354,7 @@ TEST_F(ChoiceMenu, TitleColoursFollowTheCodeAndTheRuleSet) {
     Rgb not_colour;
   };
   const Case cases[] = {
-      {107, 0, YELLOW, WHITE}, {108, 0, WHITE, YELLOW},  {107, 16, YELLOW, WHITE},
+      {107, 0, YELLOW, WHITE},  {108, 0, WHITE, YELLOW},  {107, 16, YELLOW, WHITE},
       {108, -1, WHITE, YELLOW}, {108, 3, colour3, WHITE}, {107, 3, colour3, YELLOW},
   };
   for (const Case& c : cases) {
