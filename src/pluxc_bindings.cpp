@@ -545,7 +545,9 @@ static void pxc_hurt(int script, int*, int*, int sprite, int damage) {
 static void pxc_draw_hard_sprite(int script, int*, int*, int sprite) {
   if (!check_sprite(script, sprite)) return;
   update_play_changes();
-  rect box = k[getpic(sprite)].hardbox;
+  // A frame entry may hold the loop marker rather than a picture.
+  const int picture = getpic(sprite);
+  rect box = k[picture_in_table(picture) ? picture : 0].hardbox;
   rect_offset(&box, spr[sprite].x - playl, spr[sprite].y);
   fill_hardxy(box);
   fill_back_sprites();
@@ -816,10 +818,9 @@ void pluxc_bindings_quit() {}
 // ---- Text, pictures and waiting ----
 
 // Numbers worked out in 64 bits come back into the int range saturated.
-static int clamp_to_int(long long value) {
-  return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
+static int clamp_to_int(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
+static constexpr int PLAYER = 1;
 // How long fade_down waits for the picture to go black.
 static constexpr Uint32 FADE_DOWN_MS = 1000;
 
@@ -831,7 +832,8 @@ static std::string prepared_text(int script, const char* text) {
   const std::string_view source(text);
   std::string shown;
   if (source.size() > 1 && source[0] == '`') {
-    shown = std::string(source.substr(0, 2)) + i18n_translate(script_name(script), script_line(script), source.substr(2));
+    shown =
+        std::string(source.substr(0, 2)) + i18n_translate(script_name(script), script_line(script), source.substr(2));
   } else {
     shown = i18n_translate(script_name(script), script_line(script), source);
   }
@@ -841,8 +843,8 @@ static std::string prepared_text(int script, const char* text) {
 
 // A text said by `sprite`; its number, 0 when none could be made.
 static int make_said_text(int script, const char* text, int sprite) {
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d)", script_name(script),
-               script_line(script), cur_funcname.c_str(), text, sprite);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d)", script_name(script), script_line(script),
+               cur_funcname.c_str(), text, sprite);
   if (!speaker_ok(sprite))
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❌ [PluxC] %s:%d:%s(\"%s\", %d): %d is not a valid sprite",
                  script_name(script), script_line(script), cur_funcname.c_str(), text, sprite, sprite);
@@ -879,7 +881,7 @@ static void pxc_say(int script, int*, int* returnint, char* text, int sprite) {
 static void pxc_say_stop(int script, int* yield, int* returnint, char* text, int sprite) {
   if (silent_sprite_zero(sprite)) return;
   kill_text_owned_by(sprite);
-  kill_text_owned_by(1);
+  kill_text_owned_by(PLAYER);
   kill_returning_stuff(script);
   const int made = make_said_text(script, text, sprite);
   *returnint = made;
@@ -942,8 +944,9 @@ static void pxc_copy_bmp_to_screen(int, int*, int*, char* file) {
 
 static void pxc_fade_down(int script, int* yield, int*) {
   if (process_upcycle) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌙 [PluxC] %s:%d: fade_down() called during fade_up(), ignoring fade_down()",
-                script_name(script), script_line(script));
+    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                "🌙 [PluxC] %s:%d: fade_down() called during fade_up(), ignoring fade_down()", script_name(script),
+                script_line(script));
   } else {
     process_downcycle = 1;
   }
@@ -987,14 +990,11 @@ static void register_text_builtins() {
 
 // ---- Player, items, scripts and game control ----
 
-static constexpr int PLAYER = 1;
 // The bow pose is the base sequence 100 turned to the player's direction.
 static constexpr int BOW_POSE_BASE = 100;
 
 // The name kept in an inventory slot, which a loaded game may leave unterminated.
-static std::string_view slot_name(const item_struct& slot) {
-  return {slot.name, strnlen(slot.name, sizeof slot.name)};
-}
+static std::string_view slot_name(const item_struct& slot) { return {slot.name, strnlen(slot.name, sizeof slot.name)}; }
 
 // 1 when `armed` (a 1-based slot number) names a slot of `slots` called `name`.
 static int armed_slot_is(std::span<const item_struct> slots, int armed, const char* name) {
@@ -1094,7 +1094,9 @@ static void pxc_spawn(int, int*, int* returnint, char* name) {
   *returnint = slot;
 }
 
-static void pxc_run_script_by_number(int, int*, int*, int slot, char* procedure) { scripting_run_proc(slot, procedure); }
+static void pxc_run_script_by_number(int, int*, int*, int slot, char* procedure) {
+  scripting_run_proc(slot, procedure);
+}
 
 static void pxc_script_attach(int script, int*, int*, int sprite) {
   if (scriptinfo* info = scripting_slot(script)) info->sprite = sprite;
@@ -1122,7 +1124,9 @@ static void pxc_callback_kill(int, int*, int*, int callback) {
   scripting_kill_callback(callback);
 }
 
-static void pxc_make_global_int(int script, int*, int*, char* name, int value) { pluxc_make_int(name, value, 0, script); }
+static void pxc_make_global_int(int script, int*, int*, char* name, int value) {
+  pluxc_make_int(name, value, 0, script);
+}
 static void pxc_make_global_function(int, int*, int*, char* file, char* procedure) { make_function(file, procedure); }
 
 static void pxc_var_used(int, int*, int* returnint) {
@@ -1300,8 +1304,8 @@ static void pxc_playavi(int, int*, int*, char* file) {
   const std::string path = paths_questletfile(file);
   if (path.empty()) return;
   // The player gets its own argv, never a command line a shell would read.
-  const std::vector<std::string> argv = {"ffplay", "-fs", "-autoexit", "-noborder", "-exitonkeydown",
-                                         "-exitonmousedown", path};
+  std::vector<std::string> argv = {"ffplay", "-fs", "-autoexit", "-noborder", "-exitonkeydown", "-exitonmousedown"};
+  argv.push_back(path);
   if (!io_run_tool(argv))
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎥 Could not start the video player for %s", path.c_str());
 }
@@ -1309,7 +1313,8 @@ static void pxc_playavi(int, int*, int*, char* file) {
 static void pxc_random(int, int*, int* returnint, int range, int base) {
   // Bounds in 64 bits: base + range - 1 may leave the int range.
   const long long far_end = static_cast<long long>(base) + range - 1;
-  *returnint = random_int(clamp_to_int(std::min<long long>(base, far_end)), clamp_to_int(std::max<long long>(base, far_end)));
+  *returnint =
+      random_int(clamp_to_int(std::min<long long>(base, far_end)), clamp_to_int(std::max<long long>(base, far_end)));
 }
 
 static long long magnitude(int v) { return v < 0 ? -static_cast<long long>(v) : v; }
