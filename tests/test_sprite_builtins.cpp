@@ -9,6 +9,8 @@
 #include "editor_screen.h"
 #include "game_engine.h"
 #include "game_state.h"
+#include "gfx_sprites.h"
+#include "live_screen.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
 
@@ -554,4 +556,24 @@ TEST(SpriteBuiltins, DirectionAndSpeedChooseTheStepAgain) {
   spr[s].my = 0;
   EXPECT_EQ(world.result_of(call("sp_dir", s, -1)), 2) << "a read chooses nothing";
   EXPECT_EQ(spr[s].my, 0);
+}
+
+TEST(SpriteBuiltins, DrawHardSpriteRestoresTheTileHardnessUnderItsBox) {
+  ScriptWorld world;
+  constexpr int SEQUENCE = 40;
+  seq[SEQUENCE].is_active = 1;
+  seq[SEQUENCE].len = 2;
+  seq[SEQUENCE].frame[1] = 41;
+  seq[SEQUENCE].frame[2] = -1;  // a loop marker, not a picture
+  k[41].hardbox = rect{-5, -5, 5, 5};
+  const int s = add_sprite(200, 150, 0, SEQUENCE, 1);
+  ASSERT_NE(s, 0);
+  spr[s].hard = 1;  // not stamped: only the tiles' hardness comes back
+  screen_hitmap[200 - playl][150] = 1;
+  screen_hitmap[300 - playl][150] = 1;
+  world.run("draw_hard_sprite(" + std::to_string(s) + ");\n");
+  EXPECT_EQ(screen_hitmap[200 - playl][150], 0) << "inside the box";
+  EXPECT_EQ(screen_hitmap[300 - playl][150], 1) << "outside the box";
+  spr[s].pframe = 2;
+  world.run("draw_hard_sprite(" + std::to_string(s) + ");\n");
 }
