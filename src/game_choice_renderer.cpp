@@ -96,7 +96,10 @@ static int draw_options() {
   return arrow_y;
 }
 
+// Like every sequence the engine shows, the arrows are loaded on first use.
 static void draw_arrows(int y) {
+  check_seq_status(LEFT_ARROW_SEQUENCE);
+  check_seq_status(RIGHT_ARROW_SEQUENCE);
   const int frame = std::clamp(game_choice.curf, 1, GFX_FRAME_ENTRIES - 1);
   int picture = 0;
   blit_frame(LEFT_ARROW_SEQUENCE, frame, LEFT_ARROW_X, y, &picture);

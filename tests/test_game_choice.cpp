@@ -18,6 +18,7 @@
 #include "gfx_fixture.h"
 #include "gfx_fonts.h"
 #include "gfx_sprites.h"
+#include "pluxini.h"
 #include "sound_recorder.h"
 
 namespace {
@@ -329,6 +330,41 @@ TEST_F(ChoiceMenu, TheFrameAndTheArrowsAreDrawnWhereTheyBelong) {
   IOGFX_backbuffer->fillRect(nullptr, 0, 0, 0);
   game_choice_renderer_render();
   EXPECT_EQ(pixel_at(back(), 127, 201), (Rgb{100, 10, curf}));
+}
+
+TEST_F(ChoiceMenu, DeclaredMenuSequencesAreLoadedWhenFirstDrawn) {
+  struct Declared {
+    int seq_no;
+    const char* prefix;
+    int frames;
+    Rgb colour;
+  };
+  const Declared declared[] = {
+      {30, "menu-", 4, {0, 0, 200}}, {456, "up-", 7, {200, 0, 0}}, {457, "down-", 7, {0, 200, 0}}};
+  const fs::path status = world_.questlet() / "graphics" / "status";
+  fs::create_directories(status);
+  pluxini_init(1000);
+  for (const Declared& d : declared) {
+    for (int f = 1; f <= d.frames; f++) {
+      char name[32];
+      std::snprintf(name, sizeof name, "%s%02d.bmp", d.prefix, f);
+      save_bmp(make_xrgb(PIECE_SIZE, PIECE_SIZE, [&](int, int) { return xrgb(d.colour.r, d.colour.g, d.colour.b); }),
+               status / name);
+    }
+    const std::string line =
+        "LOAD_SEQUENCE graphics\\status\\" + std::string(d.prefix) + " " + std::to_string(d.seq_no) + " 80";
+    seq_set_ini(d.seq_no, line.c_str());
+    seq[d.seq_no].is_active = 1;
+  }
+  open({"one"});
+  game_choice_logic();
+  const int arrow_y = game_choice.choices_y - 4;
+  IOGFX_backbuffer->fillRect(nullptr, 0, 0, 0);
+  game_choice_renderer_render();
+  EXPECT_EQ(pixel_at(back(), 49, 45), declared[0].colour) << "the menu frame";
+  EXPECT_EQ(pixel_at(back(), 127, arrow_y + 1), declared[1].colour) << "the left arrow";
+  EXPECT_EQ(pixel_at(back(), 463, arrow_y + 1), declared[2].colour) << "the right arrow";
+  pluxini_quit();
 }
 
 TEST_F(ChoiceMenu, AMissingFramePictureIsReportedAndTheRestDrawn) {
