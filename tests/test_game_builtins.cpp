@@ -145,6 +145,17 @@ TEST_F(GameBuiltins, ArmingLoadsTheSlotsScriptAndRunsItsArm) {
   EXPECT_EQ(scripting_slot(magic_script)->name, "spark");
 }
 
+TEST_F(GameBuiltins, ArmingASlotNumberOutsideTheListLoadsNothing) {
+  put_item(play.item[0], "sword");
+  world_->load("sword", "", 0, "void arm()\n{\n&step = 1;\n}\n");
+  for (int armed : {0, 17, -1}) {
+    set_global("&cur_weapon", armed);
+    world_->run("hands", "arm_weapon();\n");
+    EXPECT_EQ(weapon_script, 0) << armed;
+    EXPECT_EQ(global("&step"), 0) << armed;
+  }
+}
+
 TEST_F(GameBuiltins, KillingTheArmedItemGivesZeroAndEndsTheScript) {
   struct Case {
     const char* call;

@@ -41,6 +41,8 @@ int texts() {
   return n;
 }
 
+void set_step(int value) { play.var[var_exists("&step", 0)].var = value; }
+
 bool has_callback_of(int script) {
   for (int k = 1; k < MAX_CALLBACKS; k++) {
     const call_back* cb = scripting_callback(k);
@@ -169,6 +171,19 @@ TEST_P(SpriteZero, SaysNothingAndTheScriptGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Say, SpriteZero, ::testing::Values("say", "say_stop"));
+
+TEST_F(TextBuiltins, WithTheSpriteTableFullTheWaitingFormsGoOn) {
+  while (add_sprite(10, 10, 0, 0, 0) != 0) {
+  }
+  for (const char* call :
+       {"say_stop(\"No room\", S)", "say_stop_npc(\"No room\", S)", "say_stop_xy(\"No room\", 5, 5)"}) {
+    set_step(0);
+    LogCapture log;
+    world_->run("talk", with_speaker(call) + ";\n&step = 2;\n");
+    EXPECT_TRUE(log.contains("Couldn't say something, out of sprites.")) << call;
+    EXPECT_EQ(global("&step"), 2) << call << ": nothing would resume it";
+  }
+}
 
 TEST_F(TextBuiltins, AnInvalidSpeakerIsReportedAndStillGetsItsText) {
   LogCapture log;
