@@ -162,6 +162,8 @@ struct sprite_field {
 
 constexpr bad_args SPRITE_FIELD_POLICY = bad_args::result_minus_one;
 constexpr int BRAIN_SHADOW = 15;
+// Blood of a hurt sprite starts this far above its position.
+constexpr int BLOOD_ABOVE = 40;
 
 #define QUODDLE_FIELD(member) [](sp& s) -> int& { return s.member; }
 constexpr sprite_field SPRITE_FIELDS[] = {
@@ -529,7 +531,9 @@ static void pxc_busy(int script, int*, int* returnint, int sprite) {
 static void pxc_hurt(int script, int*, int*, int sprite, int damage) {
   if (!check_sprite(script, sprite)) return;
   if (dversion >= 108 && damage < 0) return;
-  if (hurt_thing(sprite, damage, 0) > 0) random_blood(spr[sprite].x, spr[sprite].y - 40, sprite);
+  // Positions come from scripts and may sit at the int limits.
+  if (hurt_thing(sprite, damage, 0) > 0)
+    random_blood(spr[sprite].x, brain_saturate(static_cast<long long>(spr[sprite].y) - BLOOD_ABOVE), sprite);
   if (spr[sprite].nohit == 1) return;
   const int victim_script = spr[sprite].script;
   if (!scripting_proc_exists(victim_script, "HIT")) return;
@@ -547,9 +551,11 @@ static void pxc_draw_hard_sprite(int script, int*, int*, int sprite) {
   update_play_changes();
   // A frame entry may hold the loop marker rather than a picture.
   const int picture = getpic(sprite);
-  rect box = k[picture_in_table(picture) ? picture : 0].hardbox;
-  rect_offset(&box, spr[sprite].x - playl, spr[sprite].y);
-  fill_hardxy(box);
+  const rect& hard = k[picture_in_table(picture) ? picture : 0].hardbox;
+  const long long x = static_cast<long long>(spr[sprite].x) - playl;
+  const long long y = spr[sprite].y;
+  fill_hardxy({brain_saturate(hard.left + x), brain_saturate(hard.top + y), brain_saturate(hard.right + x),
+               brain_saturate(hard.bottom + y)});
   fill_back_sprites();
   fill_hard_sprites();
 }

@@ -2,6 +2,7 @@
 // field, the special entries, scripts on sprites, the overrides of the
 // screen's editor sprites, moves, hurting and the searches, each with the
 // numbers out of range that must never reach a table.
+#include <climits>
 #include <span>
 #include <string>
 
@@ -576,4 +577,17 @@ TEST(SpriteBuiltins, DrawHardSpriteRestoresTheTileHardnessUnderItsBox) {
   EXPECT_EQ(screen_hitmap[300 - playl][150], 1) << "outside the box";
   spr[s].pframe = 2;
   world.run("draw_hard_sprite(" + std::to_string(s) + ");\n");
+  spr[s].pframe = 1;
+  spr[s].x = INT_MIN;  // positions from scripts at the int limits
+  spr[s].y = INT_MAX;
+  world.run("draw_hard_sprite(" + std::to_string(s) + ");\n");
+  EXPECT_EQ(screen_hitmap[300 - playl][150], 1);
+}
+
+TEST(SpriteBuiltins, HurtSpillsBloodAboveASpriteAtTheIntLimits) {
+  ScriptWorld world;
+  const int s = make_sprite(INT_MAX, INT_MIN);
+  spr[s].hitpoints = 20;
+  world.run("hurt(" + std::to_string(s) + ", 5);\n");
+  EXPECT_GT(spr[s].damage, 0);
 }
