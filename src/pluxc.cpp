@@ -452,6 +452,16 @@ std::optional<std::string> read_next_line(int script) {
   return reader_line(*stored);
 }
 
+// The next line short enough to interpret; longer ones are reported and skipped.
+static std::optional<std::string> read_statement_line(int script) {
+  while (std::optional<std::string> line = read_next_line(script)) {
+    if (line->size() <= MAX_LINE_LENGTH) return line;
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: line of %zu characters is too long, skipped",
+                 script_name(script), script_line(script), line->size());
+  }
+  return std::nullopt;
+}
+
 // ---- Variables and expressions ----------------------------------------------------
 
 void pluxc_make_int(std::string_view name, int value, int scope, int) { scripting_make_int(name, value, scope); }
@@ -1010,7 +1020,7 @@ static std::string translated(std::string_view source, int script) {
 // text ends first.
 static bool read_choice_title(int script) {
   std::string title;
-  while (std::optional<std::string> line = read_next_line(script)) {
+  while (std::optional<std::string> line = read_statement_line(script)) {
     strip_leading_spaces(*line);
     if (is_keyword(choice_key(*line), "title_end")) {
       replace("\n\n\n\n", "\n \n", title);
@@ -1115,7 +1125,7 @@ int pluxc_get_choices(int script) {
   game_choice_clear();
   game_choice.newy = GAME_CHOICE_DEFAULT_Y;
   choice_block block;
-  while (std::optional<std::string> read = read_next_line(script)) {
+  while (std::optional<std::string> read = read_statement_line(script)) {
     std::string& line = *read;
     strip_leading_spaces(line);
     space_run_words words(line);
@@ -1344,13 +1354,8 @@ static bool activation_allowed(int script) {
 
 static void run_lines(int script, unsigned generation) {
   int doelse = 0;
-  while (std::optional<std::string> next = read_next_line(script)) {
+  while (std::optional<std::string> next = read_statement_line(script)) {
     std::string& line = *next;
-    if (line.size() > MAX_LINE_LENGTH) {
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: line of %zu characters is too long, skipped",
-                   script_name(script), script_line(script), line.size());
-      continue;
-    }
     strip_leading_spaces(line);
     while (line != "\n") {
       pluxc_parser_state state = process_line(script, line, doelse);

@@ -198,6 +198,16 @@ TEST_F(ChoiceBlocks, LongTextsAreCutToTheirFields) {
   EXPECT_EQ(std::string(game_choice.line[1]), std::string(99, 'a'));
 }
 
+TEST_F(ChoiceBlocks, LinesTooLongToInterpretAreSkippedInsideTheBlockToo) {
+  harness::LogCapture log(SDL_LOG_PRIORITY_ERROR);
+  std::string conditions;
+  for (int i = 0; i < 3000; i++) conditions += "(1)";
+  run("  choice_start\n  " + conditions + " \"long\"\n  \"short\"\n  choice_end\n");
+  EXPECT_EQ(options(), (std::vector<std::string>{"short"}));
+  EXPECT_EQ(answers(), (std::vector<int>{1}));
+  EXPECT_TRUE(log.contains("characters is too long, skipped")) << log.text();
+}
+
 TEST_F(ChoiceBlocks, MoreOptionsThanTheMenuHoldsAreDropped) {
   std::string lines;
   for (int i = 1; i <= 25; i++) lines += "  \"option " + std::to_string(i) + "\"\n";
