@@ -1,6 +1,8 @@
-// Placeholder module: the Lua engine's global tables of game functions
-// (`plux`, `object`, `yield`, `choice_menu`, `engine`). Until they land the
-// tables exist empty, so "init.lua" and scripts find them.
+// The Lua engine's global tables of game functions: `plux` (the general game
+// functions), `object` (sprite, editor-sprite and sound-voice properties and
+// the sprite methods), `yield` (calls after which the script waits),
+// `choice_menu` and `engine`. They only arm what resumes a waiting script;
+// suspending the coroutine is the start-up script's job.
 #pragma once
 
 struct lua_State;
