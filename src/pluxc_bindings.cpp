@@ -164,6 +164,10 @@ constexpr bad_args SPRITE_FIELD_POLICY = bad_args::result_minus_one;
 constexpr int BRAIN_SHADOW = 15;
 // Blood of a hurt sprite starts this far above its position.
 constexpr int BLOOD_ABOVE = 40;
+// Percent: scripted sprites are made at their pictures' own size.
+constexpr int FULL_SIZE = 100;
+// A sprite's own sound loops at this rate, positioned on the sprite.
+constexpr int SPRITE_SOUND_HZ = 22050;
 
 #define QUODDLE_FIELD(member) [](sp& s) -> int& { return s.member; }
 constexpr sprite_field SPRITE_FIELDS[] = {
@@ -295,7 +299,7 @@ static void pxc_sp_seq(int script, int*, int* returnint, int sprite, int value) 
 
 static void pxc_sp_sound(int script, int*, int* returnint, int sprite, int value) {
   get_set_field(script, sprite, value, sound_of, returnint);
-  if (sprite_number_ok(sprite) && value > 0) SoundPlayEffect(spr[sprite].sound, 22050, 0, sprite, 1);
+  if (sprite_number_ok(sprite) && value > 0) SoundPlayEffect(spr[sprite].sound, SPRITE_SOUND_HZ, 0, sprite, 1);
 }
 
 static void pxc_sp_active(int script, int*, int* returnint, int sprite, int value) {
@@ -495,7 +499,7 @@ static void pxc_clear_editor_info(int, int*, int* returnint) {
 }
 
 static void pxc_create_sprite(int, int*, int* returnint, int x, int y, int brain, int sequence, int frame) {
-  *returnint = add_sprite_dumb(x, y, brain, sequence, frame, 100);
+  *returnint = add_sprite_dumb(x, y, brain, sequence, frame, FULL_SIZE);
 }
 
 // Arms a scripted move; `waiting` is the script the move's end resumes, 0 none.
