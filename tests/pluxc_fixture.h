@@ -170,7 +170,12 @@ class PluxcWorld {
     clock_now() = 1000;
     scripting_set_clock(test_clock);
     scripting_init();
-    if (pluxc) register_test_builtins();
+    // The interpreter is driven by the recording built-ins alone: the engine's
+    // table is emptied first, since some of them share a name with it.
+    if (pluxc) {
+      pluxc_quit();
+      register_test_builtins();
+    }
     calls().clear();
   }
   ~PluxcWorld() {
