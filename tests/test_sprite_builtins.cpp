@@ -5,6 +5,7 @@
 #include <climits>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "bindings_world.h"
 #include "editor_screen.h"
@@ -14,6 +15,7 @@
 #include "live_screen.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
+#include "sound_recorder.h"
 
 using bindings_test::ScriptWorld;
 using harness::LogCapture;
@@ -590,4 +592,22 @@ TEST(SpriteBuiltins, HurtSpillsBloodAboveASpriteAtTheIntLimits) {
   spr[s].hitpoints = 20;
   world.run("hurt(" + std::to_string(s) + ", 5);\n");
   EXPECT_GT(spr[s].damage, 0);
+}
+
+TEST(SpriteBuiltins, SpSoundLoopsTheSoundItHoldsOnTheSprite) {
+  ScriptWorld world;
+  const int s = make_sprite();
+  harness::SoundRecorder sounds;
+  EXPECT_EQ(world.result_of(call("sp_sound", s, 7)), 7);
+  EXPECT_EQ(spr[s].sound, 7);
+  using Play = harness::SoundRecorder::Play;
+  EXPECT_EQ(sounds.plays(), std::vector<Play>({{7, 22050, 0, s, 1}}));
+  sounds.clear();
+  world.result_of(call("sp_sound", s, -1));
+  world.result_of(call("sp_sound", s, 0));
+  world.result_of(call("sp_sound", 0, 5));
+  EXPECT_TRUE(sounds.plays().empty()) << "reads, silence and bad sprites play nothing";
+  spr[s].active = false;
+  EXPECT_EQ(world.result_of(call("sp_sound", s, 9)), -1);
+  EXPECT_EQ(sounds.plays(), std::vector<Play>({{0, 22050, 0, s, 1}})) << "an inactive sprite plays what it held";
 }
