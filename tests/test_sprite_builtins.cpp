@@ -327,8 +327,10 @@ TEST(SpriteBuiltins, SpScriptLoadsAndRunsTheNewScript) {
   world.write("guard", "&ran += 1;\n");
   const int old = scripting_load_script("guard", s, 1);
   ASSERT_NE(old, 0);
+  const unsigned old_load = scripting_slot(old)->generation;
   const int slot = world.result_of("sp_script(" + std::to_string(s) + ", \"guard\")");
   EXPECT_GT(slot, 0);
+  EXPECT_FALSE(scripting_slot_is(old, old_load)) << "the sprite's earlier script was killed";
   EXPECT_EQ(spr[s].script, slot);
   EXPECT_EQ(play.var[var_exists("&ran", 0)].var, 1) << "its main ran once";
   const scriptinfo* info = scripting_slot(slot);
