@@ -9,12 +9,10 @@
 #include <algorithm>
 
 #include "brain.h"
-#include "debug.h"
 #include "game_engine.h"
 #include "game_state.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
-#include "log.h"
 #include "scripting.h"
 #include "sfx.h"
 
@@ -38,10 +36,12 @@ static void set_script_var(int* variable, int value) {
 // The missile as it was when this frame's hits began. A "DAMAGE" or "HIT"
 // procedure may remove the missile and let a new sprite (an explosion, say)
 // take its slot: the hits of this frame still count with the missile's own
-// values, and its script runs only while it is still the same load.
+// values, and a script that was loaded then runs only while it is still the
+// same load.
 struct missile_view {
   sprite_ref me;
   int script;
+  bool loaded;
   unsigned script_generation;
   int strength, range, spared, spared_too;
   int hit_sound, hit_sound_speed;
@@ -51,7 +51,8 @@ static missile_view view_of(int sprite) {
   const sp& s = spr[sprite];
   const scriptinfo* info = scripting_slot(s.script);
   return {brain_ref(sprite),
-          info != nullptr ? s.script : 0,
+          s.script,
+          info != nullptr,
           info != nullptr ? info->generation : 0,
           s.strength,
           s.range,
@@ -62,7 +63,7 @@ static missile_view view_of(int sprite) {
 }
 
 static bool has_script(const missile_view& m) {
-  return m.script > 0 && scripting_slot_is(m.script, m.script_generation);
+  return m.script > 0 && (!m.loaded || scripting_slot_is(m.script, m.script_generation));
 }
 
 static void play_hit_sound(const missile_view& m) {
@@ -172,7 +173,7 @@ static void touch_scan(const missile_view& m, long long x, long long y) {
     if (j == m.spared || j == m.spared_too) continue;
     wide_box box = brain_placed_hard_box(j);
     if (m.range != 0) box = brain_grown(box, m.range);
-    if (debug_mode && dbg.debug_pinksquares) draw_pink(box);
+    draw_pink(box);
     if (box.holds(x, y)) hit_victim(m, j);
   }
 }

@@ -70,6 +70,33 @@ inline void frames(int h, int count) {
   for (int i = 0; i < count; i++) frame(h);
 }
 
+// Frames until `h` is removed, at most `limit`: how many it took.
+inline int frames_until_gone(int h, int limit) {
+  int count = 0;
+  while (spr[h].active && count < limit) {
+    frame(h);
+    count++;
+  }
+  return count;
+}
+
+// A walled room (left, top)..(right, bottom): `count` frames of `h`, which
+// must never leave it. The directions it faced (0 excepted).
+inline std::set<int> wander_in_room(int h, int count, int left, int top, int right, int bottom) {
+  walls_around(left, top, right, bottom);
+  std::set<int> dirs;
+  for (int i = 0; i < count; i++) {
+    frame(h);
+    const sp& s = spr[h];
+    if (s.x < left || s.x > right || s.y < top || s.y > bottom) {
+      ADD_FAILURE() << "left the room at " << s.x << "," << s.y << " in frame " << i;
+      break;
+    }
+    if (s.dir != 0) dirs.insert(s.dir);
+  }
+  return dirs;
+}
+
 // Live sprites of brain `brain` other than `except`.
 inline std::vector<int> sprites_of_brain(int brain, int except = 0) {
   std::vector<int> found;

@@ -159,20 +159,13 @@ TEST(DuckEdges, TurnBackIntoThePlayfield) {
 
 TEST(DuckWandering, HeadlessBodyBleedsAndStaysInsideItsWalls) {
   DuckWorld w;
-  walls_around(200, 100, 400, 300);
   const int duck = w.duck(300, 200);
   spr[duck].damage = 1;
   duck_brain(duck);
   ASSERT_EQ(spr[duck].base_walk, HEADLESS);
   lsm_remove_sprite(sprites_of_brain(BRAIN_ONCE_THEN_BACKGROUND)[0]);
   LogCapture quiet(SDL_LOG_PRIORITY_WARN);
-  for (int i = 0; i < 2000; i++) {
-    frame(duck);
-    ASSERT_GE(spr[duck].x, 200);
-    ASSERT_LE(spr[duck].x, 400);
-    ASSERT_GE(spr[duck].y, 100);
-    ASSERT_LE(spr[duck].y, 300);
-  }
+  wander_in_room(duck, 2000, 200, 100, 400, 300);
   // Blood is a one-time sprite that only its own brain would stamp away.
   const int bleeds = static_cast<int>(sprites_of_brain(BRAIN_ONCE_THEN_BACKGROUND).size());
   EXPECT_GT(bleeds, 5);
@@ -181,19 +174,9 @@ TEST(DuckWandering, HeadlessBodyBleedsAndStaysInsideItsWalls) {
 
 TEST(DuckWandering, WholeDuckStaysInsideItsWalls) {
   DuckWorld w;
-  walls_around(200, 100, 400, 300);
   const int duck = w.duck(300, 200);
-  std::set<int> dirs;
   LogCapture quiet(SDL_LOG_PRIORITY_WARN);
-  for (int i = 0; i < 3000; i++) {
-    frame(duck);
-    ASSERT_GE(spr[duck].x, 200);
-    ASSERT_LE(spr[duck].x, 400);
-    ASSERT_GE(spr[duck].y, 100);
-    ASSERT_LE(spr[duck].y, 300);
-    dirs.insert(spr[duck].dir);
-  }
-  EXPECT_GE(dirs.size(), 4u);
+  EXPECT_GE(wander_in_room(duck, 3000, 200, 100, 400, 300).size(), 4u);
 }
 
 }  // namespace

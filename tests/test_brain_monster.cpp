@@ -184,18 +184,9 @@ TEST(MonsterWandering, StaysInsideItsWallsWithItsOwnDirections) {
     for (uint32_t seed : {1u, 2u, 3u}) {
       MonsterWorld w;
       random_seed(seed);
-      walls_around(200, 100, 400, 300);
       const int n = w.monster(c.brain, 300, 200);
-      std::set<int> dirs;
       LogCapture quiet(SDL_LOG_PRIORITY_WARN);
-      for (int i = 0; i < 3000; i++) {
-        frame(n);
-        ASSERT_GE(spr[n].x, 200) << c.brain;
-        ASSERT_LE(spr[n].x, 400) << c.brain;
-        ASSERT_GE(spr[n].y, 100) << c.brain;
-        ASSERT_LE(spr[n].y, 300) << c.brain;
-        if (spr[n].dir != 0) dirs.insert(spr[n].dir);
-      }
+      const std::set<int> dirs = wander_in_room(n, 3000, 200, 100, 400, 300);
       EXPECT_GE(dirs.size(), 3u) << c.brain;
       for (int d : dirs) EXPECT_TRUE(c.allowed(d)) << c.brain << " went " << d;
     }

@@ -141,22 +141,11 @@ TEST(PeopleBrain, AStopAtHardnessTurnsOnceInThreeElseChoosesAgain) {
   EXPECT_GT(chose_again, 2 * turned - 20);
 }
 
-TEST(PeopleBrain, WanderingStaysInsideItsWalls) {
+TEST(PeopleBrain, WanderingStaysInsideItsWallsWalkingDiagonally) {
   PersonWorld w;
   random_seed(3);
-  walls_around(150, 100, 450, 300);
   const int n = w.person(300, 200);
-  std::set<int> dirs;
-  for (int i = 0; i < 5000; i++) {
-    frame(n);
-    ASSERT_GE(spr[n].x, 150);
-    ASSERT_LE(spr[n].x, 450);
-    ASSERT_GE(spr[n].y, 100);
-    ASSERT_LE(spr[n].y, 300);
-    if (spr[n].action == 2) dirs.insert(spr[n].dir);
-  }
-  for (int d : dirs) EXPECT_TRUE(diagonal(d)) << d;
-  EXPECT_EQ(dirs.size(), 4u);
+  EXPECT_EQ(wander_in_room(n, 5000, 150, 100, 450, 300), (std::set<int>{1, 3, 7, 9}));
 }
 
 }  // namespace

@@ -135,8 +135,10 @@ struct EdgeCase {
 };
 
 TEST(PigEdges, ByItsPicturesSize) {
-  // Picture box 60 x 40: bottom edge at 400 - 10, right edge at 630 - 60.
-  const EdgeCase cases[] = {{300, 391, 9}, {571, 200, 1}, {300, 9, 1}, {9, 200, 3}};
+  // Picture box 60 x 40: bottom edge at 400 - 10, right edge at 630 - 60;
+  // a pig inside keeps walking down (2).
+  const EdgeCase cases[] = {{300, 391, 9}, {571, 200, 1}, {300, 9, 1},   {9, 200, 3},
+                            {300, 390, 2}, {570, 200, 2}, {300, 10, 2}, {10, 200, 2}};
   for (const EdgeCase& c : cases) {
     PigWorld w;
     family_of(WALK, 1, 1000, true, {0, 0, 60, 40});
@@ -147,33 +149,13 @@ TEST(PigEdges, ByItsPicturesSize) {
     frame(pig);
     EXPECT_EQ(spr[pig].dir, c.dir) << c.x << "," << c.y;
   }
-  for (const EdgeCase& c : {EdgeCase{300, 390, 2}, EdgeCase{570, 200, 2}}) {
-    PigWorld w;
-    family_of(WALK, 1, 1000, true, {0, 0, 60, 40});
-    const int pig = w.pig(c.x, c.y);
-    changedir(2, pig, WALK);
-    spr[pig].pseq = WALK + 2;
-    spr[pig].pframe = 1;
-    frame(pig);
-    EXPECT_EQ(spr[pig].dir, c.dir) << "inside at " << c.x << "," << c.y;
-  }
 }
 
 TEST(PigWandering, DiagonalsInsideItsWalls) {
   PigWorld w;
-  walls_around(200, 100, 400, 300);
   const int pig = w.pig(300, 200);
-  std::set<int> dirs;
   LogCapture quiet(SDL_LOG_PRIORITY_WARN);
-  for (int i = 0; i < 3000; i++) {
-    frame(pig);
-    ASSERT_GE(spr[pig].x, 200);
-    ASSERT_LE(spr[pig].x, 400);
-    ASSERT_GE(spr[pig].y, 100);
-    ASSERT_LE(spr[pig].y, 300);
-    if (spr[pig].dir != 0) dirs.insert(spr[pig].dir);
-  }
-  EXPECT_EQ(dirs, (std::set<int>{1, 3, 7, 9}));
+  EXPECT_EQ(wander_in_room(pig, 3000, 200, 100, 400, 300), (std::set<int>{1, 3, 7, 9}));
 }
 
 }  // namespace

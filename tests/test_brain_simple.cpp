@@ -80,17 +80,14 @@ TEST(OneTimeBrain, StaysPutUntilItsAnimationEndsThenBecomesBackground) {
   spr[blood].seq = ANIM;
   spr[blood].speed = 0;
   spr[blood].mx = 0;
-  int frames_alive = 0;
-  while (spr[blood].active && frames_alive < 50) {
+  for (int i = 0; i < 4; i++) {
     frame(blood);
-    frames_alive++;
-    if (spr[blood].active) {
-      EXPECT_EQ(spr[blood].x, 300);
-      EXPECT_EQ(spr[blood].y, 200);
-    }
+    ASSERT_TRUE(spr[blood].active);
+    EXPECT_EQ(spr[blood].x, 300);
+    EXPECT_EQ(spr[blood].y, 200);
   }
+  frames_until_gone(blood, 50);
   EXPECT_FALSE(spr[blood].active);
-  EXPECT_GE(frames_alive, 4);
 }
 
 TEST(OneTimeBrain, KeepsMovingItsWayWhileItPlays) {
@@ -110,13 +107,8 @@ TEST(OneTimeBrainForReal, VanishesWhenItsAnimationEnds) {
   spr[n].seq = ANIM;
   spr[n].speed = 1;
   changedir(2, n, -1);
-  int frames_alive = 0;
-  while (spr[n].active && frames_alive < 50) {
-    frame(n);
-    frames_alive++;
-  }
+  EXPECT_GE(frames_until_gone(n, 50), 4);
   EXPECT_FALSE(spr[n].active);
-  EXPECT_GE(frames_alive, 4);
   EXPECT_GT(spr[n].y, 200);
 }
 
