@@ -672,623 +672,734 @@ static void dbg_window_about() {
 }
 
 // ---- Inspection windows ----
-// The Gamepad and Joystick, Log, Ultimate Cheat, Scripts, Variables, Audio
-// Settings and System Information windows. Every control calls one small
-// action (declared in the header), so the actions run without a GUI too.
-// Nothing here writes a file; values typed into a field are clamped to the
-// field's range before they reach an engine table.
-#include <SDL_mixer.h>
-#include <fmt/format.h>
 
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+static void dbg_window_gamepad() {}
 
-#include "QuestLet.h"
-#include "app.h"
-#include "bgm.h"
-#include "game_engine.h"
-#include "input.h"
-#include "live_sprite.h"
-#include "pluxc.h"
-#include "scripting.h"
-#include "sfx.h"
-#include "status.h"
+static void dbg_window_log() {}
 
-// Window state, never stored.
-static bool AutoScroll = true;
-static int myscript = 0;
-static bool globinfo = false;
-static int modorder = 0;
-static char sfbuf[128];
-static int spfreq = 0, spdec = 0, spspeed = 0, spwave = 0;
+static void dbg_window_ultimate_cheat() {}
 
-// Typing a number into a slider (Ctrl+click) stays inside the slider's range.
-static constexpr ImGuiSliderFlags DBG_CLAMPED = ImGuiSliderFlags_AlwaysClamp;
+static void dbg_window_scripts() {}
 
-// A check box on a stored flag: the flag's byte changes only when clicked.
-// Shared by every tool window.
-static bool dbg_checkbox(const char* label, settings_flag& flag) {
-  bool on = flag;
-  if (!ImGui::Checkbox(label, &on)) return false;
-  flag = on;
-  return true;
-}
+static void dbg_window_variables() {}
 
-// SDL answers null for a driver or name it does not know.
-static const char* dbg_text_or_none(const char* text) { return text != nullptr ? text : "none"; }
+static void dbg_window_audio() {}
 
-// A heading line of a window's part.
-static void dbg_heading(const char* text) {
-  ImGui::Spacing();
-  ImGui::TextUnformatted(text);
-  ImGui::Separator();
-}
-
-// -- Gamepad and Joystick
-
-static constexpr const char* DBG_CONTROLLER_DB = "gamecontrollerdb.txt";
-
-void dbg_gamepad_reinitialise() {
-  joystick = 1;
-  input_init();
-}
-
-void dbg_gamepad_test_rumble() {
-  static constexpr Uint16 FULL = 0xFFFF;
-  static constexpr Uint32 MOTORS_MS = 500;
-  static constexpr Uint32 TRIGGERS_MS = 900;
-  if (jcontroller != nullptr) {
-    SDL_GameControllerRumble(jcontroller, FULL, FULL, MOTORS_MS);
-    SDL_GameControllerRumbleTriggers(jcontroller, FULL, FULL, TRIGGERS_MS);
-  } else if (jinfo != nullptr) {
-    SDL_JoystickRumble(jinfo, FULL, FULL, MOTORS_MS);
-    SDL_JoystickRumbleTriggers(jinfo, FULL, FULL, TRIGGERS_MS);
-  }
-}
-
-int dbg_gamepad_reload_button_map() {
-  SDL_RWops* file = SDL_RWFromFile(DBG_CONTROLLER_DB, "rb");
-  if (file == nullptr) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎮 Could not open %s: %s", DBG_CONTROLLER_DB, SDL_GetError());
-    return -1;
-  }
-  const int added = SDL_GameControllerAddMappingsFromRW(file, 1);
-  if (added < 0)
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎮 Could not read %s: %s", DBG_CONTROLLER_DB, SDL_GetError());
-  return added;
-}
-
-static void dbg_window_gamepad() {
-  if (ImGui::Begin("Gamepad and Joystick", &keeb)) {
-    if (ImGui::Button("Reinitialise input")) dbg_gamepad_reinitialise();
-    if (jinfo != nullptr) {
-      ImGui::Text("Detected Name: %s", dbg_text_or_none(SDL_JoystickName(jinfo)));
-      char* mapping = jcontroller != nullptr ? SDL_GameControllerMapping(jcontroller) : nullptr;
-      ImGui::Text("Button map loaded: %s", dbg_text_or_none(mapping));
-      SDL_free(mapping);
-      if (SDL_JoystickHasRumble(jinfo)) {
-        if (ImGui::Button("Test rumble")) dbg_gamepad_test_rumble();
-        dbg_checkbox("Rumble when hurt", dbg.jrumble);
-      }
-      if (ImGui::Button("Reload button map")) dbg_gamepad_reload_button_map();
-    } else {
-      ImGui::TextUnformatted("Joystick/Gamepad could not be found");
-    }
-  }
-  ImGui::End();
-}
-
-// -- Log
-
-void dbg_log_copy_last() { ImGui::SetClipboardText(log_getLastLog().c_str()); }
-
-void dbg_log_copy_all() {
-  std::string all;
-  log_read_buffer([&all](std::string_view text) { all.assign(text); });
-  ImGui::SetClipboardText(all.c_str());
-}
-
-static void dbg_window_log() {
-  if (!ImGui::Begin("Log", &logwindow)) {
-    ImGui::End();
-    return;
-  }
-  static constexpr std::pair<const char*, int> LEVELS[] = {
-      {"Errors Only", 0}, {"All Debug and Application Info", 1}, {"Verbose", 2}};
-  ImGui::TextUnformatted("Log Level:");
-  for (const auto& [label, level] : LEVELS) {
-    ImGui::SameLine();
-    if (ImGui::Button(label)) log_debug_on(level);
-  }
-  ImGui::SameLine();
-  dbg_checkbox("Coloured stdout", dbg.debug_coltext);
-  ImGui::Separator();
-
-  const std::pair<const char*, settings_flag*> logged[] = {{"Meminfo", &dbg.debug_meminfo},
-                                                           {"Boot", &dbg.debug_scripboot},
-                                                           {"'Bad pic' warnings", &dbg.debug_badpic},
-                                                           {"Returnint values", &dbg.debug_returnint}};
-  ImGui::TextUnformatted("Log:");
-  for (const auto& [label, flag] : logged) {
-    ImGui::SameLine();
-    dbg_checkbox(label, *flag);
-  }
-  if (console_active) dbg_console_lines(false);
-
-  ImGui::Separator();
-  ImGui::Checkbox("Auto-scroll", &AutoScroll);
-  ImGui::SameLine();
-  if (ImGui::Button("Clear")) log_clear_buffer();
-  ImGui::SameLine();
-  if (ImGui::Button("Copy last message to clipboard")) dbg_log_copy_last();
-  ImGui::SameLine();
-  if (ImGui::Button("Copy all to clipboard")) dbg_log_copy_all();
-
-  ImGui::Separator();
-  if (ImGui::BeginChild("scrolling", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar)) {
-    log_read_buffer([](std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); });
-    if (AutoScroll) ImGui::SetScrollHereY(1.0f);
-  }
-  ImGui::EndChild();
-  ImGui::End();
-}
-
-// -- Ultimate Cheat
-
-void dbg_cheat_refill_health() {
-  if (plife != nullptr && plifemax != nullptr) *plife = *plifemax;
-  draw_status_all();
-}
-
-void dbg_cheat_unlock_screen() { screenlock = 0; }
-
-bool dbg_cheat_load_draw_screen() {
-  if (pplayer_map == nullptr) return false;
-  // A square without a screen record, or a record that cannot be read,
-  // leaves the screen as it is rather than rebuilding it.
-  if (game_load_screen(g_questlet.map.loc_at(*pplayer_map)) != 0) return false;
-  draw_screen_game();
-  return true;
-}
-
-void dbg_cheat_kill_enemies() {
-  const int end = std::min(MAX_LIVE_SPRITES, static_cast<int>(spr.size()));
-  for (int i = 2; i < end; i++)
-    if (spr[i].hitpoints > 0) spr[i].damage = spr[i].hitpoints;
-}
-
-void dbg_cheat_unfreeze_player() { spr[1].freeze = 0; }
-
-namespace {
-
-struct CheatSlider {
-  DbgCheatValue value;
-  const char* label;
-  int min;
-  int max;  // Life ends at the current lifemax instead
-};
-
-const CheatSlider cheat_sliders[] = {
-    {DbgCheatValue::Gold, "Gold", 0, 99000},
-    {DbgCheatValue::Attack, "Attack", 0, 999},
-    {DbgCheatValue::Defense, "Defense", 0, 999},
-    {DbgCheatValue::Magic, "Magic", 0, 999},
-    {DbgCheatValue::Life, "Life", 0, 0},
-    {DbgCheatValue::Lifemax, "Lifemax", 1, 500},
-    {DbgCheatValue::Level, "Level", 1, 32},
-    {DbgCheatValue::MapScreen, "Map Screen", 1, 768},
-    {DbgCheatValue::WalkSpeed, "Walk Speed (lower is faster)", 0, 5},
-    {DbgCheatValue::ScreenX, "Screen X", 0, 620},
-    {DbgCheatValue::ScreenY, "Screen Y", -1, 400},
-};
-
-}  // namespace
-
-// Null while the engine variables are not bound.
-static int* cheat_target(DbgCheatValue value) {
-  switch (value) {
-    case DbgCheatValue::Gold: return pgold;
-    case DbgCheatValue::Attack: return pstrength;
-    case DbgCheatValue::Defense: return pdefense;
-    case DbgCheatValue::Magic: return pmagic;
-    case DbgCheatValue::Life: return plife;
-    case DbgCheatValue::Lifemax: return plifemax;
-    case DbgCheatValue::Level: return plevel;
-    case DbgCheatValue::MapScreen: return pplayer_map;
-    case DbgCheatValue::WalkSpeed: return &pluxspeed;
-    case DbgCheatValue::ScreenX: return &spr[1].x;
-    case DbgCheatValue::ScreenY: return &spr[1].y;
-  }
-  return nullptr;
-}
-
-// A script may leave lifemax below 0; the range never ends below its start.
-static int cheat_max(const CheatSlider& slider) {
-  if (slider.value != DbgCheatValue::Life) return slider.max;
-  return plifemax != nullptr ? std::max(slider.min, *plifemax) : slider.min;
-}
-
-static const CheatSlider& cheat_slider(DbgCheatValue value) {
-  return *std::find_if(std::begin(cheat_sliders), std::end(cheat_sliders),
-                       [value](const CheatSlider& s) { return s.value == value; });
-}
-
-void dbg_cheat_set(DbgCheatValue value, int wanted) {
-  const CheatSlider& slider = cheat_slider(value);
-  if (int* target = cheat_target(value)) *target = std::clamp(wanted, slider.min, cheat_max(slider));
-}
-
-static void dbg_window_ultimate_cheat() {
-  if (!ImGui::Begin("Ultimater Cheat", &ultcheat)) {
-    ImGui::End();
-    return;
-  }
-  if (ImGui::Button("Refill health")) dbg_cheat_refill_health();
-  ImGui::SameLine();
-  if (ImGui::Button("Redraw status bar")) draw_status_all();
-  ImGui::SameLine();
-  if (ImGui::Button("Unlock screen")) dbg_cheat_unlock_screen();
-  ImGui::SameLine();
-  if (ImGui::Button("Load/Draw screen")) dbg_cheat_load_draw_screen();
-  if (ImGui::Button("Kill enemies (no exp)")) dbg_cheat_kill_enemies();
-  if (ImGui::Button("Unfreeze Sprite 1")) dbg_cheat_unfreeze_player();
-
-  const std::pair<const char*, bool*> cheats[] = {{"Infinite health", &debug_infhp},
-                                                  {"Infinite magic", &debug_magcharge},
-                                                  {"Noclip", &debug_noclip},
-                                                  {"Walk off screen", &debug_walkoff}};
-  for (std::size_t i = 0; i < std::size(cheats); i++) {
-    if (i > 0) ImGui::SameLine();
-    ImGui::Checkbox(cheats[i].first, cheats[i].second);
-  }
-
-  ImGui::Separator();
-  for (const CheatSlider& slider : cheat_sliders) {
-    const int* target = cheat_target(slider.value);
-    if (target == nullptr) continue;
-    int shown = *target;
-    if (ImGui::SliderInt(slider.label, &shown, slider.min, cheat_max(slider), "%d", DBG_CLAMPED))
-      dbg_cheat_set(slider.value, shown);
-  }
-  ImGui::End();
-}
-
-// -- Scripts
-
-int dbg_scripts_in_use() {
-  int used = 0;
-  for (int i = 0; i < MAX_SCRIPTS; i++) used += scripting_slot(i) != nullptr;
-  return used;
-}
-
-std::string dbg_script_data_text(int script) {
-  const refinfo* r = pluxc_refinfo(script);
-  if (r == nullptr) return "";
-  return fmt::format("line {}, offset {}/{}", r->debug_line, r->current, r->end);
-}
-
-// The interpreter keeps no reader for the whole text: it is read line by line
-// from the top, as a procedure search does, with the position put back.
-static std::string pluxc_loaded_text(int script) {
-  refinfo* r = pluxc_refinfo(script);
-  if (r == nullptr) return "";
-  const refinfo saved = *r;
-  r->current = 0;
-  r->cur_line = 1;
-  r->cur_col = 0;
-  std::string text;
-  while (std::optional<std::string> line = read_next_line(script)) text += *line;
-  *r = saved;
-  return text;
-}
-
-std::string dbg_script_text(int script) {
-  // Read once per load of the slot, not once per frame.
-  static int shown_script = -1;
-  static unsigned shown_generation = 0;
-  static std::string shown_text;
-  const scriptinfo* info = scripting_slot(script);
-  if (info == nullptr || pluxc_refinfo(script) == nullptr) return "";
-  if (script != shown_script || info->generation != shown_generation) {
-    shown_text = pluxc_loaded_text(script);
-    shown_script = script;
-    shown_generation = info->generation;
-  }
-  return shown_text;
-}
-
-void dbg_scripts_select(int script) { myscript = script; }
-int dbg_scripts_selected() { return myscript; }
-
-static void dbg_window_scripts() {
-  if (!ImGui::Begin("Scrips in use", &scripfo, ImGuiWindowFlags_AlwaysAutoResize)) {
-    ImGui::End();
-    return;
-  }
-  if (ImGui::BeginTable("table2", 4, ImGuiTableFlags_Borders)) {
-    for (const char* column : {"No.", "Name", "Sprite", "Data"}) ImGui::TableSetupColumn(column);
-    ImGui::TableHeadersRow();
-    for (int i = 0; i < MAX_SCRIPTS; i++) {
-      const scriptinfo* info = scripting_slot(i);
-      if (info == nullptr) continue;
-      ImGui::PushID(i);
-      ImGui::TableNextRow();
-      ImGui::TableNextColumn();
-      ImGui::Text("%d", i);
-      ImGui::TableNextColumn();
-      if (ImGui::Button(info->name.c_str())) dbg_scripts_select(i);
-      ImGui::TableNextColumn();
-      ImGui::Text("%d", info->sprite);
-      ImGui::TableNextColumn();
-      ImGui::TextUnformatted(dbg_script_data_text(i).c_str());
-      ImGui::PopID();
-    }
-    ImGui::EndTable();
-  }
-  std::string text = dbg_script_text(myscript);
-  if (!text.empty())
-    ImGui::InputTextMultiline("##SelectedScript", text.data(), text.size() + 1, ImVec2(0, 0),
-                              ImGuiInputTextFlags_ReadOnly);
-  ImGui::Separator();
-  ImGui::TextUnformatted("Scrips to show:");
-  ImGui::SameLine();
-  const int used = dbg_scripts_in_use();
-  ImGui::ProgressBar(static_cast<float>(used) / MAX_SCRIPTS, ImVec2(0, 0),
-                     fmt::format("{}/{}", used, MAX_SCRIPTS).c_str());
-  ImGui::End();
-}
-
-// -- Variables
-
-int dbg_vars_in_use() {
-  int active = 0;
-  for (int i = 1; i < MAX_VARS; i++) active += play.var[i].active == 1;
-  return active;
-}
-
-bool dbg_variable_listed(int index, bool hide_globals) {
-  if (index < 1 || index >= MAX_VARS) return false;
-  const varman& v = play.var[index];
-  return v.name[0] == '&' && !(hide_globals && v.scope == 0);
-}
-
-void dbg_variables_hide_globals(bool hide) { globinfo = hide; }
-
-static void dbg_window_variables() {
-  if (!ImGui::Begin("Variables", &variableinfo, ImGuiWindowFlags_AlwaysAutoResize)) {
-    ImGui::End();
-    return;
-  }
-  ImGui::TextUnformatted("Vars in use");
-  const int active = dbg_vars_in_use();
-  ImGui::ProgressBar(static_cast<float>(active) / MAX_VARS, ImVec2(0, 0),
-                     fmt::format("{}/{}", active, MAX_VARS).c_str());
-  ImGui::Checkbox("Hide globals", &globinfo);
-  if (ImGui::BeginTable("table5", 5, ImGuiTableFlags_Borders)) {
-    for (const char* column : {"No.", "Name", "Value", "Active", "Scope"}) ImGui::TableSetupColumn(column);
-    ImGui::TableHeadersRow();
-    for (int i = 1; i < MAX_VARS; i++) {
-      if (!dbg_variable_listed(i, globinfo)) continue;
-      varman& v = play.var[i];
-      ImGui::PushID(i);
-      ImGui::TableNextRow();
-      ImGui::TableNextColumn();
-      ImGui::Text("%d", i);
-      ImGui::TableNextColumn();
-      // A name read from a save game may fill its field without an end.
-      ImGui::Text("%.*s", static_cast<int>(strnlen(v.name, sizeof v.name)), v.name);
-      ImGui::TableNextColumn();
-      ImGui::SetNextItemWidth(100);
-      ImGui::InputInt("##value", &v.var, 1, 100);
-      ImGui::TableNextColumn();
-      ImGui::Text("%d", v.active);
-      ImGui::TableNextColumn();
-      ImGui::Text("%d", v.scope);
-      ImGui::PopID();
-    }
-    ImGui::EndTable();
-  }
-  ImGui::End();
-}
-
-// -- Audio Settings
-
-static constexpr float DBG_SFX_VOLUME_MAX = 2.0f;
-static constexpr int DBG_MUSIC_VOLUME_MAX = MIX_MAX_VOLUME;
-
-void dbg_audio_follow_volumes() {
-  dbg.sfxvol = sfx_get_global_volume();
-  dbg.musvol = Mix_VolumeMusic(-1);
-}
-
-void dbg_audio_set_sfx_volume(float volume) {
-  dbg.sfxvol = std::clamp(volume, 0.0f, DBG_SFX_VOLUME_MAX);
-  sfx_set_global_volume(dbg.sfxvol);
-}
-
-void dbg_audio_set_music_volume(int volume) {
-  dbg.musvol = std::clamp(volume, 0, DBG_MUSIC_VOLUME_MAX);
-  Mix_VolumeMusic(dbg.musvol);
-}
-
-void dbg_audio_set_speech_params(int frequency, int declination, int speed, int waveform) {
-  sfx_speech_params params;
-  params.base_frequency = static_cast<float>(frequency);
-  params.declination = static_cast<float>(declination);
-  params.base_speed = static_cast<float>(speed);
-  params.waveform = waveform;
-  sfx_set_speech_params(params);
-}
-
-const char* dbg_audio_model_text(int model) {
-  static constexpr const char* TEXTS[] = {"No attenuation", "Inverse distance model", "Linear"};
-  return model >= 0 && model < static_cast<int>(std::size(TEXTS)) ? TEXTS[model] : nullptr;
-}
-
-std::array<float, DBG_FFT_BARS> dbg_audio_fft_bars() {
-  const std::array<float, 256> spectrum = sfx_get_spectrum();
-  std::array<float, DBG_FFT_BARS> bars{};
-  for (int i = 0; i < DBG_FFT_BARS; i++) bars[i] = spectrum[2 * i];
-  return bars;
-}
-
-void dbg_audio_choose_midi_player(int player) {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🎹 MIDI player %d cannot be chosen with this music library", player);
-}
-
-void dbg_audio_choose_opl_emulator(int emulator) {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🎹 OPL emulator %d cannot be chosen with this music library", emulator);
-}
-
-static void dbg_audio_volumes() {
-  dbg_heading("Volume");
-  float sfx = dbg.sfxvol;
-  if (ImGui::SliderFloat("SFX", &sfx, 0.0f, DBG_SFX_VOLUME_MAX, "%.3f", DBG_CLAMPED)) dbg_audio_set_sfx_volume(sfx);
-  int music = dbg.musvol;
-  if (ImGui::SliderInt("Music", &music, 0, DBG_MUSIC_VOLUME_MAX, "%d", DBG_CLAMPED)) dbg_audio_set_music_volume(music);
-  ImGui::SliderFloat("Speech", &dbg.speevol, 0.5f, 6.0f, "%.3f", DBG_CLAMPED);
-  dbg_checkbox("Speech synthesis narration of text", dbg.debug_speechsynth);
-}
-
-static void dbg_audio_music() {
-  dbg_heading("Background Music");
-  const bool playing_now = something_playing() != 0;
-  if (playing_now) {
-    ImGui::Text("Title: %s", tag_title.c_str());
-    ImGui::Text("Artist: %s", tag_artist.c_str());
-    ImGui::Text("Album: %s", tag_album.c_str());
-    ImGui::Text("Duration: %1.2f seconds", mus_duration);
-  } else {
-    ImGui::TextUnformatted("Nothing is playing at the moment");
-  }
-  static constexpr int PATTERN_ORDER_MAX = 128;
-  if (mus_type == MUS_MOD && ImGui::SliderInt("Set tracker pattern", &modorder, 0, PATTERN_ORDER_MAX, "%d", DBG_CLAMPED))
-    play_modorder(modorder);
-  if (playing_now) {
-    if (ImGui::Button("Halt BGM")) bgm_quit();
-    ImGui::SameLine();
-    if (ImGui::Button("Rewind BGM")) Mix_RewindMusic();
-    ImGui::SameLine();
-    if (ImGui::Button("Pause BGM")) PauseMidi();
-  }
-  if (Mix_PausedMusic() && ImGui::Button("Resume BGM")) ResumeMidi();
-}
-
-static void dbg_audio_effects() {
-  dbg_heading("Sound Effects");
-  if (dbg.devmode && ImGui::TreeNode("Speech parameters")) {
-    ImGui::SliderInt("Frequency", &spfreq, 100, 8000, "%d", DBG_CLAMPED);
-    ImGui::SliderInt("Declination", &spdec, 1, 10, "%d", DBG_CLAMPED);
-    ImGui::SliderInt("Speed", &spspeed, 1, 20, "%d", DBG_CLAMPED);
-    ImGui::SliderInt("Waveform", &spwave, 0, 6, "%d", DBG_CLAMPED);
-    if (ImGui::Button("Set parameters")) dbg_audio_set_speech_params(spfreq, spdec, spspeed, spwave);
-    ImGui::TreePop();
-  }
-  dbg_checkbox("Direction-based positional audio", dbg.debug_audiopos);
-  dbg_checkbox("Positional audio distance delay", dbg.audiodelay);
-  if (dbg.devmode && ImGui::TreeNode("Distance attenuation parameters")) {
-    ImGui::SliderFloat("Attenuation", &atten, 0.0001f, 2.0f, "%.4f", DBG_CLAMPED);
-    ImGui::SliderFloat("Distance Minimum", &dist_min, 0.01f, 50.0f, "%.2f", DBG_CLAMPED);
-    ImGui::SliderFloat("Distance Max", &dist_max, 1.0f, 700.0f, "%.1f", DBG_CLAMPED);
-    ImGui::SliderInt("Model", &dist_model, 0, 3, "%d", DBG_CLAMPED);
-    if (const char* text = dbg_audio_model_text(dist_model)) ImGui::TextUnformatted(text);
-    ImGui::TreePop();
-  }
-
-  static constexpr float PLOT_HEIGHT = 80.0f;
-  const float width = ImGui::GetContentRegionAvail().x;
-  const std::array<float, 256> wave = sfx_get_wave();
-  ImGui::PlotLines("##Wave", wave.data(), static_cast<int>(wave.size()), 0, "Wave", -1.0f, 1.0f,
-                   ImVec2(width, PLOT_HEIGHT));
-  const std::array<float, DBG_FFT_BARS> bars = dbg_audio_fft_bars();
-  ImGui::PlotHistogram("##FFT", bars.data(), DBG_FFT_BARS, 0, "FFT", 0.0f, 10.0f, ImVec2(width, PLOT_HEIGHT));
-
-  const int voices = sfx_active_voice_count();
-  ImGui::ProgressBar(static_cast<float>(voices) / SFX_AUDIBLE_VOICES, ImVec2(0, 0),
-                     fmt::format("{}/{} Active Voices", voices, SFX_AUDIBLE_VOICES).c_str());
-  if (ImGui::Button("Halt all SFX")) sfx_stop_all();
-}
-
-static void dbg_audio_mixer() {
-  if (dbg.devmode) {
-    dbg_heading("Audio decoders currently in use");
-    const int decoders = Mix_GetNumMusicDecoders();
-    for (int i = 0; i < decoders; i++) {
-      if (i > 0) ImGui::SameLine();
-      ImGui::Text("%s ", dbg_text_or_none(Mix_GetMusicDecoder(i)));
-    }
-    if (decoders <= 0) ImGui::TextUnformatted("No music decoders enabled. Sound is probably switched off.");
-  }
-
-  dbg_heading("MixerX Settings");
-  if (const char* fonts = Mix_GetSoundFonts()) {
-    ImGui::Text("SoundFont in use: %s", fonts);
-  } else {
-    ImGui::InputText("SoundFont Path", sfbuf, sizeof sfbuf);
-    ImGui::SameLine();
-    if (ImGui::SmallButton("Set")) Mix_SetSoundFonts(sfbuf);
-  }
-  static constexpr std::pair<const char*, int> PLAYERS[] = {
-      {"ADLMIDI", 0}, {"OPNMIDI", 3}, {"FluidSynth", 4}, {"TiMidity", 2}, {"System", 1}};
-  ImGui::TextUnformatted("MIDI Backend:");
-  for (const auto& [label, player] : PLAYERS) {
-    ImGui::SameLine();
-    if (ImGui::Button(label)) dbg_audio_choose_midi_player(player);
-  }
-  dbg_heading("ADLMIDI Emulator");
-  static constexpr const char* EMULATORS[] = {"Nuked 1.8", "Nuked 1.7.4", "DOSBox", "Opal", "Java"};
-  for (int i = 0; i < static_cast<int>(std::size(EMULATORS)); i++) {
-    if (i > 0) ImGui::SameLine();
-    if (ImGui::Button(EMULATORS[i])) dbg_audio_choose_opl_emulator(i);
-  }
-}
-
-static void dbg_window_audio() {
-  dbg_audio_follow_volumes();
-  if (ImGui::Begin("Audio Settings", &sfxinfo, ImGuiWindowFlags_AlwaysAutoResize)) {
-    dbg_audio_volumes();
-    dbg_audio_music();
-    dbg_audio_effects();
-    dbg_audio_mixer();
-  }
-  ImGui::End();
-}
-
-// -- System Information
-
-std::vector<std::string> dbg_system_info_lines() {
-  return {
-      fmt::format("SDL Revision: {}", dbg_text_or_none(SDL_GetRevision())),
-      fmt::format("Platform: {}", dbg_text_or_none(SDL_GetPlatform())),
-      fmt::format("Video driver: {}", dbg_text_or_none(SDL_GetCurrentVideoDriver())),
-      fmt::format("Audio driver: {}", dbg_text_or_none(SDL_GetCurrentAudioDriver())),
-      fmt::format("System RAM: {}MiB", SDL_GetSystemRAM()),
-  };
-}
-
-static void dbg_window_system_info() {
-  if (ImGui::Begin("System Information", &sysinfo, ImGuiWindowFlags_AlwaysAutoResize)) {
-    for (const std::string& line : dbg_system_info_lines()) ImGui::BulletText("%s", line.c_str());
-    if (truecolor)
-      ImGui::BulletText("Truecolour 24-bit mode enabled");
-    else
-      ImGui::TextUnformatted("256 colour-paletted 8-bit graphics mode in use");
-    if (ImGui::SmallButton("Okay")) sysinfo = false;
-  }
-  ImGui::End();
-}
+static void dbg_window_system_info() {}
 
 // ---- Sprite windows ----
+// The Sprites window (live sprite list and editor, map sprite editor, plot)
+// and the previews it paints into the back buffer. Each control calls one
+// small action declared in the header. The only file written outside the
+// world writers is the appended "plux.ini" line.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
-static void dbg_window_sprites() {}
+#include "brain.h"
+#include "gfx_sprites.h"
 
-static void dbg_sprite_previews() {}
+// Window state of the Sprites window, never stored. The selections only ever
+// hold numbers inside their tables (see the select and step functions).
+static int spriedit = 2;
+static int mspried = 1;
+bool spoutline = false;
+bool hboxprev = false;
+bool ddotprev = false;
+bool sprplotedit = false;
+// A tab to bring forward on the next frame (-1: none), and whether that
+// frame opens the tab's tree nodes.
+static int sprites_tab_request = -1;
+static bool sprites_open_nodes = false;
+
+static constexpr ImU32 PLOT_RECT_COLOUR = IM_COL32(255, 0, 255, 255);
+static constexpr ImU32 PLOT_POINT_COLOUR = IM_COL32(80, 200, 255, 255);
+// How near a corner of a draggable rectangle a press must land to grab it.
+static constexpr float PLOT_GRAB_PIXELS = 8.0f;
+static constexpr int SPRITE_SIZE_NORMAL = 100;
+
+static sp* edited_live() {
+  if (spriedit < 1 || spriedit >= MAX_LIVE_SPRITES || spriedit >= static_cast<int>(spr.size())) return nullptr;
+  return &spr[spriedit];
+}
+
+static editor_sprite* edited_map() { return cur_ed_screen.sprite_at(mspried); }
+
+// The picture entry a live sprite shows; null when its frame holds no
+// picture or the loop marker, so the editors never index outside `k`.
+static pic_info* shown_picture(int sprite) {
+  int picture = getpic(sprite);
+  return picture > 0 && picture_in_table(picture) ? &k[picture] : nullptr;
+}
+
+// The record the map index gives for the player's map square.
+static int current_screen_record() { return g_questlet.map.loc_at(pplayer_map != nullptr ? *pplayer_map : 0); }
+
+// A number typed into a slider stays inside the slider's range.
+static bool slider(const char* label, int* value, int low, int high) {
+  return ImGui::SliderInt(label, value, low, high, "%d", ImGuiSliderFlags_AlwaysClamp);
+}
+
+static int truncated(double v) { return static_cast<int>(v); }
+
+static void copy_to_clipboard(const std::string& text) {
+  ImGui::LogToClipboard();
+  ImGui::LogText("%s", text.c_str());
+  ImGui::LogFinish();
+}
+
+int dbg_sprites_live() { return spriedit; }
+int dbg_sprites_map() { return mspried; }
+
+bool dbg_sprites_select_live(int sprite) {
+  if (sprite < 1 || sprite >= MAX_LIVE_SPRITES) return false;
+  spriedit = sprite;
+  return true;
+}
+
+bool dbg_sprites_select_map(int num) {
+  if (num < SCREEN_FIRST_SPRITE || num > SCREEN_LAST_SPRITE) return false;
+  mspried = num;
+  return true;
+}
+
+void dbg_sprites_step_live(int delta) { spriedit = std::clamp(spriedit + delta, 1, MAX_LIVE_SPRITES - 1); }
+void dbg_sprites_step_map(int delta) {
+  mspried = std::clamp(mspried + delta, SCREEN_FIRST_SPRITE, SCREEN_LAST_SPRITE);
+}
+
+void dbg_sprites_kill(int sprite) {
+  if (sprite >= 1 && sprite < MAX_LIVE_SPRITES && sprite < static_cast<int>(spr.size())) spr[sprite].kill_ttl = 1;
+}
+
+void dbg_sprites_place_by_click(int* x, int* y, double clicked_x, double clicked_y, bool ctrl, bool shift) {
+  if (ctrl) {
+    *x = truncated(clicked_x);
+  } else if (shift) {
+    *y = truncated(clicked_y);
+  } else {
+    *x = truncated(clicked_x);
+    *y = truncated(clicked_y);
+  }
+}
+
+void livesprtomap(int sprite) {
+  if (sprite < 1 || sprite >= MAX_LIVE_SPRITES || sprite >= static_cast<int>(spr.size())) return;
+  const sp& s = spr[sprite];
+  editor_sprite* e = cur_ed_screen.sprite_at(s.sp_index);
+  if (e == nullptr) return;
+  e->x = s.x;
+  e->y = s.y;
+  e->seq = s.pseq;
+  e->frame = s.pframe;
+  e->size = s.size;
+  e->brain = s.brain;
+  e->que = s.que;
+  e->hitpoints = s.hitpoints;
+  e->exp = s.exp;
+  e->gold = s.gold;
+  e->sound = s.sound;
+  e->touch_damage = s.touch_damage;
+  e->alt = s.alt;
+}
+
+void dbg_sprites_save_screen() { save_screen(g_questlet.map.map_dat.c_str(), current_screen_record()); }
+
+void dbg_sprites_save_live_to_map() {
+  const sp* s = edited_live();
+  if (s == nullptr || !dbg_sprites_select_map(s->sp_index)) return;
+  livesprtomap(spriedit);
+  dbg_sprites_save_screen();
+}
+
+void dbg_sprites_trim_to_box() {
+  sp* s = edited_live();
+  const pic_info* p = shown_picture(spriedit);
+  if (s == nullptr || p == nullptr) return;
+  s->alt.right = p->box.right;
+  s->alt.bottom = p->box.bottom;
+}
+
+void dbg_sprites_set_trim(double left, double top, double right, double bottom) {
+  if (sp* s = edited_live()) s->alt = {truncated(left), truncated(top), truncated(right), truncated(bottom)};
+}
+
+void dbg_sprites_zero_picture() {
+  if (pic_info* p = shown_picture(spriedit)) {
+    p->hardbox = {};
+    p->xoffset = 0;
+    p->yoffset = 0;
+  }
+}
+
+// The box plot shows the hard box around the depth dot; what is dragged
+// there is stored back relative to the dot.
+void dbg_sprites_set_hardbox_from_plot(double left, double top, double right, double bottom) {
+  pic_info* p = shown_picture(spriedit);
+  if (p == nullptr) return;
+  p->hardbox = {truncated(left) - p->xoffset, truncated(top) - p->yoffset, truncated(right) - p->xoffset,
+                truncated(bottom) - p->yoffset};
+}
+
+void dbg_sprites_move_dot(double x, double y) {
+  if (pic_info* p = shown_picture(spriedit)) {
+    p->xoffset = truncated(x);
+    p->yoffset = truncated(y);
+  }
+}
+
+std::string dbg_sprites_position_text(int x, int y) { return fmt::format("{}, {}", x, y); }
+
+std::string dbg_sprites_box_text() {
+  const pic_info* p = shown_picture(spriedit);
+  if (p == nullptr) return {};
+  return fmt::format("{} {} {} {} {} {}", p->xoffset, p->yoffset, p->hardbox.left, p->hardbox.top, p->hardbox.right,
+                     p->hardbox.bottom);
+}
+
+std::string dbg_sprites_create_text() {
+  const sp* s = edited_live();
+  if (s == nullptr) return {};
+  return fmt::format("create_sprite({}, {}, {}, {}, {})", s->x, s->y, s->brain, s->pseq, s->pframe);
+}
+
+// The line goes on a line of its own even when the file's last line lacks
+// its newline, so that neither line is spoilt.
+bool add_text() {
+  const sp* s = edited_live();
+  const pic_info* p = shown_picture(spriedit);
+  if (s == nullptr || p == nullptr) return false;
+  std::string line = fmt::format("SET_SPRITE_INFO {} {} {} {} {} {} {} {}\n", s->pseq, s->pframe, p->xoffset,
+                                 p->yoffset, p->hardbox.left, p->hardbox.top, p->hardbox.right, p->hardbox.bottom);
+  FILE* f = paths_questletfile_fopen("plux.ini", "a+b");
+  if (f == nullptr) {
+    std::perror("add_text");
+    return false;
+  }
+  if (std::fseek(f, -1, SEEK_END) == 0 && std::fgetc(f) != '\n') line.insert(line.begin(), '\n');
+  std::fseek(f, 0, SEEK_END);
+  bool written = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+  if (!written) std::perror("add_text");
+  if (std::fclose(f) != 0 && written) {
+    std::perror("add_text");
+    written = false;
+  }
+  return written;
+}
+
+void dbg_sprites_remove_all_map_sprites() { cur_ed_screen.sprite.fill(editor_sprite{}); }
+
+// The last entry (99) is left out as a target, like the editor that made
+// the screens.
+bool dbg_sprites_duplicate_map_sprite() {
+  const editor_sprite* e = edited_map();
+  if (e == nullptr) return false;
+  for (int n = SCREEN_FIRST_SPRITE; n < SCREEN_LAST_SPRITE; n++) {
+    if (cur_ed_screen.sprite[n].active == 0) {
+      cur_ed_screen.sprite[n] = *e;
+      mspried = n;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool dbg_sprites_map_overridden() {
+  const int square = pplayer_map != nullptr ? *pplayer_map : 0;
+  if (square < 0 || square > MAP_SQUARES || edited_map() == nullptr) return false;
+  const editor_sprite_override& o = play.spmap[square];
+  return o.type[mspried] != 0 || o.frame[mspried] != 0;
+}
+
+void dbg_sprites_show_tab(int tab, bool open_nodes) {
+  sprites_tab_request = tab;
+  sprites_open_nodes = open_nodes;
+}
+
+// ---- Sprite windows: plots ----
+
+namespace {
+// A plot drawn with the window's draw list: axes 0..x_max and 0..y_max,
+// both locked, y growing downwards like the screen, no tick labels.
+struct SpritePlot {
+  ImGuiID id;
+  ImVec2 origin;
+  ImVec2 size;
+  double x_max;
+  double y_max;
+  bool hovered;
+  bool pressed;  // left button went down in the plot this frame
+  bool held;     // the left button that went down in the plot is still down
+
+  ImVec2 to_screen(double x, double y) const {
+    return {origin.x + static_cast<float>(x / x_max) * size.x, origin.y + static_cast<float>(y / y_max) * size.y};
+  }
+  double to_x(float screen_x) const { return std::clamp((screen_x - origin.x) / size.x * x_max, 0.0, x_max); }
+  double to_y(float screen_y) const { return std::clamp((screen_y - origin.y) / size.y * y_max, 0.0, y_max); }
+  ImVec2 end() const { return {origin.x + size.x, origin.y + size.y}; }
+};
+}  // namespace
+
+static SpritePlot plot_begin(const char* title, float w, float h, double x_max, double y_max) {
+  ImGui::TextUnformatted(title);
+  SpritePlot plot{};
+  plot.id = ImGui::GetID(title);
+  plot.origin = ImGui::GetCursorScreenPos();
+  plot.size = {w, h};
+  // An empty picture still gets a usable scale.
+  plot.x_max = std::max(x_max, 1.0);
+  plot.y_max = std::max(y_max, 1.0);
+  ImGui::InvisibleButton(title, plot.size);
+  plot.hovered = ImGui::IsItemHovered();
+  plot.pressed = ImGui::IsItemActivated();
+  plot.held = ImGui::IsItemActive();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->AddRectFilled(plot.origin, plot.end(), IM_COL32(20, 20, 28, 255));
+  draw->AddRect(plot.origin, plot.end(), IM_COL32(140, 140, 150, 255));
+  if (plot.hovered) {
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    draw->AddLine({plot.origin.x, mouse.y}, {plot.end().x, mouse.y}, IM_COL32(200, 200, 200, 120));
+    draw->AddLine({mouse.x, plot.origin.y}, {mouse.x, plot.end().y}, IM_COL32(200, 200, 200, 120));
+  }
+  return plot;
+}
+
+static ImVec2 plot_mouse(const SpritePlot& plot) {
+  const ImVec2 mouse = ImGui::GetIO().MousePos;
+  return {static_cast<float>(plot.to_x(mouse.x)), static_cast<float>(plot.to_y(mouse.y))};
+}
+
+// `label` is shown as a tooltip over the point unless it starts with "##".
+static void plot_point(const SpritePlot& plot, double x, double y, const char* label, bool clipped = true) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  if (clipped) draw->PushClipRect(plot.origin, plot.end(), true);
+  const ImVec2 at = plot.to_screen(x, y);
+  draw->AddCircleFilled(at, 4.0f, PLOT_POINT_COLOUR);
+  if (clipped) draw->PopClipRect();
+  const ImVec2 mouse = ImGui::GetIO().MousePos;
+  if (plot.hovered && label[0] != '#' && std::abs(mouse.x - at.x) < 5 && std::abs(mouse.y - at.y) < 5)
+    ImGui::SetTooltip("%s", label);
+}
+
+// A rectangle {left, top, right, bottom} in plot units whose corners follow
+// the mouse while dragged; true when a corner moved this frame. A press
+// with Ctrl held is left to the plot's own click.
+static bool plot_drag_rect(const SpritePlot& plot, double box[4]) {
+  ImGuiStorage* storage = ImGui::GetStateStorage();
+  const ImGuiIO& io = ImGui::GetIO();
+  // Corners 1..4: (left, top), (right, top), (left, bottom), (right, bottom).
+  const auto corner_at = [&](int corner) {
+    return plot.to_screen(box[corner % 2 == 1 ? 0 : 2], box[corner <= 2 ? 1 : 3]);
+  };
+  int dragged = storage->GetInt(plot.id, 0);
+  if (plot.pressed && !io.KeyCtrl) {
+    dragged = 0;
+    for (int corner = 1; corner <= 4; corner++) {
+      const ImVec2 at = corner_at(corner);
+      if (std::abs(io.MousePos.x - at.x) <= PLOT_GRAB_PIXELS && std::abs(io.MousePos.y - at.y) <= PLOT_GRAB_PIXELS)
+        dragged = corner;
+    }
+  }
+  if (!plot.held) dragged = 0;
+  storage->SetInt(plot.id, dragged);
+  if (dragged != 0) {
+    box[dragged % 2 == 1 ? 0 : 2] = plot.to_x(io.MousePos.x);
+    box[dragged <= 2 ? 1 : 3] = plot.to_y(io.MousePos.y);
+  }
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  draw->PushClipRect(plot.origin, plot.end(), true);
+  draw->AddRect(corner_at(1), corner_at(4), PLOT_RECT_COLOUR, 0.0f, 0, 2.0f);
+  for (int corner = 1; corner <= 4; corner++) draw->AddCircleFilled(corner_at(corner), 3.0f, PLOT_RECT_COLOUR);
+  draw->PopClipRect();
+  return dragged != 0;
+}
+
+// The positioning plots of both editors: the point, and a left click that
+// places it (Ctrl: only x, Shift: only y).
+static void position_plot(const char* title, const char* point, int* x, int* y) {
+  SpritePlot plot = plot_begin(title, 310, 200, playx, playy);
+  plot_point(plot, *x, *y, point);
+  if (plot.pressed) {
+    const ImVec2 at = plot_mouse(plot);
+    dbg_sprites_place_by_click(x, y, at.x, at.y, ImGui::GetIO().KeyCtrl, ImGui::GetIO().KeyShift);
+  }
+}
+
+// ---- Sprite windows: tabs ----
+
+namespace {
+template <typename Record>
+struct IntField {
+  const char* label;
+  int Record::*member;
+};
+using LiveField = IntField<sp>;
+using MapField = IntField<editor_sprite>;
+}  // namespace
+
+template <typename Record, std::size_t N>
+static void int_inputs(Record& record, const IntField<Record> (&fields)[N]) {
+  for (const IntField<Record>& field : fields) ImGui::InputInt(field.label, &(record.*field.member), 1, 100);
+}
+
+static bool tree_node(const char* label) {
+  if (sprites_open_nodes) ImGui::SetNextItemOpen(true);
+  return ImGui::TreeNode(label);
+}
+
+static bool sprites_tab(const char* label, int index) {
+  return ImGui::BeginTabItem(label, nullptr, sprites_tab_request == index ? ImGuiTabItemFlags_SetSelected : 0);
+}
+
+static void sprites_list_row(int n) {
+  const sp& s = spr[n];
+  ImGui::TableNextRow();
+  ImGui::TableNextColumn();
+  ImGui::PushID(n);
+  ImGui::Text("%d", n);
+  ImGui::SameLine();
+  if (ImGui::SmallButton("Edit")) dbg_sprites_select_live(n);
+  ImGui::SameLine();
+  if (ImGui::SmallButton("Kill")) dbg_sprites_kill(n);
+  for (int value : {s.x, s.y, s.seq, s.frame, s.pseq, s.pframe, s.timing}) {
+    ImGui::TableNextColumn();
+    ImGui::Text("%d", value);
+  }
+  ImGui::TableNextColumn();
+  if (s.script <= 0)
+    ImGui::TextUnformatted("None");
+  else
+    ImGui::Text("%d", s.script);
+  ImGui::TableNextColumn();
+  ImGui::Text("%d/%d/%d", s.brain, s.brain_parm, s.brain_parm2);
+  for (int value : {s.hitpoints, s.dir, s.que, s.freeze, s.size}) {
+    ImGui::TableNextColumn();
+    ImGui::Text("%d", value);
+  }
+  ImGui::TableNextColumn();
+  ImGui::TextUnformatted(s.text, std::find(s.text, s.text + sizeof s.text, '\0'));
+  ImGui::TableNextColumn();
+  if (s.sp_index > 0) {
+    if (ImGui::SmallButton("Edit##map")) dbg_sprites_select_map(s.sp_index);
+    ImGui::SameLine();
+    ImGui::Text("%d", s.sp_index);
+  }
+  for (int value : {s.hard, s.nodraw}) {
+    ImGui::TableNextColumn();
+    ImGui::Text("%d", value);
+  }
+  ImGui::PopID();
+}
+
+static void sprites_list_tab() {
+  static const char* const columns[] = {"Number", "x",    "y",          "Seq",  "Frame", "pSeq", "pFrame",
+                                        "Timing", "Script", "Brain/parms", "HP", "Dir",   "Cue",  "Freeze",
+                                        "Size",   "Text", "Editor No.", "Hard", "Nodraw"};
+  std::vector<int> active;
+  for (int n = 1; n < MAX_LIVE_SPRITES && n < static_cast<int>(spr.size()); n++)
+    if (spr[n].active) active.push_back(n);
+  const int count = static_cast<int>(active.size());
+  ImGui::ProgressBar(static_cast<float>(count) / static_cast<float>(MAX_LIVE_SPRITES), ImVec2(-1, 0),
+                     fmt::format("{}/{}", count, MAX_LIVE_SPRITES).c_str());
+  if (!ImGui::BeginTable("table1", IM_ARRAYSIZE(columns),
+                         ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg | ImGuiTableFlags_ScrollY |
+                             ImGuiTableFlags_ScrollX | ImGuiTableFlags_SizingFixedFit,
+                         ImVec2(900, 400)))
+    return;
+  ImGui::TableSetupScrollFreeze(1, 1);
+  for (const char* column : columns) ImGui::TableSetupColumn(column);
+  ImGui::TableHeadersRow();
+  ImGuiListClipper clipper;
+  clipper.Begin(count);
+  while (clipper.Step())
+    for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; row++) sprites_list_row(active[row]);
+  ImGui::EndTable();
+}
+
+static void arrow_pair(const char* back, const char* forward, void (*step)(int)) {
+  ImGui::PushButtonRepeat(true);
+  if (ImGui::ArrowButton(back, ImGuiDir_Left)) step(-1);
+  ImGui::SameLine();
+  if (ImGui::ArrowButton(forward, ImGuiDir_Right)) step(1);
+  ImGui::PopButtonRepeat();
+}
+
+static void radio_pair(const char* first, int first_value, const char* second, int second_value, int* field) {
+  ImGui::RadioButton(first, field, first_value);
+  ImGui::SameLine();
+  ImGui::RadioButton(second, field, second_value);
+}
+
+static void live_trimming(sp& s, const pic_info* p) {
+  if (!tree_node("Trimming")) return;
+  if (p == nullptr) {
+    ImGui::TextUnformatted("The sprite shows no picture.");
+  } else {
+    if (ImGui::Button("Set to bounding box")) dbg_sprites_trim_to_box();
+    slider("Trim top", &s.alt.top, 0, p->box.bottom);
+    slider("Trim left", &s.alt.left, 0, p->box.right);
+    slider("Trim/show right", &s.alt.right, 0, p->box.right);
+    slider("Trim/show bottom", &s.alt.bottom, 0, p->box.bottom);
+    SpritePlot plot = plot_begin("Drag to trim", 320, 240, p->box.right, p->box.bottom);
+    double box[4] = {double(s.alt.left), double(s.alt.top), double(s.alt.right), double(s.alt.bottom)};
+    if (plot_drag_rect(plot, box)) dbg_sprites_set_trim(box[0], box[1], box[2], box[3]);
+  }
+  ImGui::TreePop();
+}
+
+static void live_picture_properties(const sp& s, pic_info* p) {
+  if (!tree_node("Plux.ini properties")) return;
+  if (p == nullptr) {
+    ImGui::TextUnformatted("The sprite shows no picture.");
+    ImGui::TreePop();
+    return;
+  }
+  ImGui::TextUnformatted("These values are not persistent after editing");
+  ImGui::Checkbox("Hardbox preview", &hboxprev);
+  ImGui::Checkbox("Dot preview", &ddotprev);
+  if (ImGui::Button("Set all to zero")) dbg_sprites_zero_picture();
+  ImGui::TextUnformatted("Hardbox");
+  ImGui::TextWrapped("Be aware that these may have been edited by an init() line at some point.");
+  ImGui::InputInt("Left", &p->hardbox.left);
+  ImGui::InputInt("Top", &p->hardbox.top);
+  ImGui::InputInt("Right", &p->hardbox.right);
+  ImGui::InputInt("Bottom", &p->hardbox.bottom);
+  ImGui::TextUnformatted("Depth dot offset");
+  ImGui::InputInt("X", &p->xoffset);
+  ImGui::InputInt("Y", &p->yoffset);
+  if (s.brain != BRAIN_TEXT) {
+    ImGui::Checkbox("Interactive hardbox editing", &sprplotedit);
+    ImGui::TextUnformatted("Ctrl+Click to adjust dot");
+    SpritePlot plot = plot_begin("Box and dot", 320, 240, p->box.right, p->box.bottom);
+    plot_point(plot, p->xoffset, p->yoffset, "Dot");
+    double box[4] = {double(p->hardbox.left + p->xoffset), double(p->hardbox.top + p->yoffset),
+                     double(p->hardbox.right + p->xoffset), double(p->hardbox.bottom + p->yoffset)};
+    if (plot_drag_rect(plot, box) && sprplotedit) dbg_sprites_set_hardbox_from_plot(box[0], box[1], box[2], box[3]);
+    if (plot.pressed && ImGui::GetIO().KeyCtrl) {
+      const ImVec2 at = plot_mouse(plot);
+      dbg_sprites_move_dot(at.x, at.y);
+    }
+  }
+  if (ImGui::Button("Copy depth dot and hardbox values to clipboard")) copy_to_clipboard(dbg_sprites_box_text());
+  if (ImGui::Button("Append SET_SPRITE_INFO line to Plux.ini")) add_text();
+  ImGui::TreePop();
+}
+
+static void live_editor_tab() {
+  static const LiveField more_sequences[] = {
+      {"Sequence", &sp::seq},          {"Frame", &sp::frame},          {"Blood Sequence", &sp::bloodseq},
+      {"Blood number", &sp::bloodnum}, {"Base Walk", &sp::base_walk},  {"Base Idle", &sp::base_idle},
+      {"Base Hit", &sp::base_hit},     {"Base Attack", &sp::base_attack}, {"Base Die", &sp::base_die}};
+  static const LiveField enemy[] = {{"Hitpoints", &sp::hitpoints},
+                                    {"Touch damage", &sp::touch_damage},
+                                    {"Defence", &sp::defense},
+                                    {"Strength", &sp::strength},
+                                    {"Experience points", &sp::exp},
+                                    {"Attack hit sound", &sp::attack_hit_sound},
+                                    {"Hit sound Hz", &sp::attack_hit_sound_speed}};
+  static const LiveField brain[] = {
+      {"Brain", &sp::brain}, {"Parm 1", &sp::brain_parm}, {"Parm 2", &sp::brain_parm2}};
+
+  ImGui::TextUnformatted("Activate the console to type directly into the boxes");
+  ImGui::Text("Selected Sprite: %d", spriedit);
+  ImGui::SameLine();
+  arrow_pair("##left", "##right", dbg_sprites_step_live);
+  ImGui::SameLine();
+  ImGui::Checkbox("Highlight", &spoutline);
+  sp* live = edited_live();
+  if (live == nullptr) return;
+  sp& s = *live;
+
+  if (s.active) {
+    if (ImGui::Button("Deactivate sprite")) s.active = false;
+  } else if (ImGui::Button("Activate sprite")) {
+    s.active = true;
+  }
+  if (s.sp_index > 0) {
+    if (ImGui::Button("Edit corresponding map sprite")) dbg_sprites_select_map(s.sp_index);
+    if (ImGui::Button("Copy and save live sprite data to map sprite")) dbg_sprites_save_live_to_map();
+  }
+
+  slider("X", &s.x, 0, playx);
+  slider("Y", &s.y, 0, playy);
+  position_plot("Screen Positioning", "Selected sprite", &s.x, &s.y);
+  if (ImGui::Button("Copy X and Y values to clipboard")) copy_to_clipboard(dbg_sprites_position_text(s.x, s.y));
+
+  ImGui::Separator();
+  radio_pair("Frozen", 1, "Thawed", 0, &s.freeze);
+  radio_pair("Not nohit", 0, "Nohit active", 1, &s.nohit);
+  radio_pair("Drawn", 0, "Nodraw", 1, &s.nodraw);
+  radio_pair("Hard on", 0, "Hard off", 1, &s.hard);
+
+  slider("pSequence", &s.pseq, 1, GFX_MAX_SEQUENCES - 1);
+  slider("pFrame", &s.pframe, 1, GFX_FRAME_ENTRIES - 2);
+  slider("Direction", &s.dir, 1, 8);
+  slider("Size", &s.size, 1, 200);
+  ImGui::SameLine();
+  if (ImGui::SmallButton("Reset")) s.size = SPRITE_SIZE_NORMAL;
+  ImGui::InputInt("Timing", &s.timing, 1, 100);
+  ImGui::InputInt("Frame Delay", &s.frame_delay, 1, 100);
+  slider("Depth Cue", &s.que, -1000, 1000);
+  ImGui::InputInt("Sound", &s.sound);
+  // The cached picture of a text is keyed on its colour only.
+  if (ImGui::InputText("Text", s.text, sizeof s.text)) s.text_cache.reset();
+
+  if (tree_node("More sequences")) {
+    int_inputs(s, more_sequences);
+    ImGui::TreePop();
+  }
+  if (tree_node("Enemy parameters")) {
+    int_inputs(s, enemy);
+    ImGui::TreePop();
+  }
+  if (tree_node("Brain and parms")) {
+    int_inputs(s, brain);
+    ImGui::TreePop();
+  }
+  pic_info* p = shown_picture(spriedit);
+  live_trimming(s, p);
+  live_picture_properties(s, p);
+  if (ImGui::Button("Copy create_sprite() command to clipboard")) copy_to_clipboard(dbg_sprites_create_text());
+}
+
+static void map_sprite_nodes(editor_sprite& e) {
+  static const MapField enemy[] = {{"Hitpoints", &editor_sprite::hitpoints},       {"Strength", &editor_sprite::strength},
+                                   {"Defence", &editor_sprite::defense},           {"Experience points", &editor_sprite::exp},
+                                   {"Touch damage", &editor_sprite::touch_damage}, {"Gold", &editor_sprite::gold}};
+  static const MapField bases[] = {{"Base walk", &editor_sprite::base_walk},
+                                   {"Base attack", &editor_sprite::base_attack},
+                                   {"Base idle", &editor_sprite::base_idle},
+                                   {"Base die", &editor_sprite::base_die},
+                                   {"Base hit (unused)", &editor_sprite::base_hit}};
+  if (tree_node("Warp properties")) {
+    radio_pair("Warp Off", 0, "Warp On", 1, &e.is_warp);
+    ImGui::InputInt("Map screen", &e.warp_map, 1, 100);
+    slider("X position", &e.warp_x, 0, playx);
+    slider("Y position", &e.warp_y, 0, playy);
+    ImGui::InputInt("Warp sequence", &e.parm_seq, 1, 100);
+    ImGui::InputInt("Sound", &e.sound, 1, 100);
+    ImGui::TreePop();
+  }
+  if (tree_node("Enemy properties")) {
+    int_inputs(e, enemy);
+    ImGui::TreePop();
+  }
+  if (tree_node("Base sequences")) {
+    int_inputs(e, bases);
+    ImGui::TreePop();
+  }
+  if (tree_node("Trimming")) {
+    ImGui::InputInt("Trim top", &e.alt.top, 1, 100);
+    ImGui::InputInt("Trim left", &e.alt.left, 1, 100);
+    ImGui::InputInt("Trim/show right", &e.alt.right, 1, 100);
+    ImGui::InputInt("Trim/show bottom", &e.alt.bottom, 1, 100);
+    ImGui::TreePop();
+  }
+}
+
+static void map_sprite_values(editor_sprite& e) {
+  if (dbg_sprites_map_overridden())
+    ImGui::TextColored(ImVec4(1, 0, 0, 1), "Warning: values overwritten by editor_frame() etc");
+  ImGui::InputText("Script", e.script, sizeof e.script);
+  slider("X position", &e.x, 0, playx);
+  slider("Y position", &e.y, 0, playy);
+  position_plot("Positioning", "Selected sprite", &e.x, &e.y);
+  ImGui::RadioButton("Type 0: background", &e.type, 0);
+  ImGui::SameLine();
+  ImGui::RadioButton("1: normal", &e.type, 1);
+  ImGui::SameLine();
+  ImGui::RadioButton("2: invisible", &e.type, 2);
+  radio_pair("Hard off", 1, "Hard on", 0, &e.hard);
+  radio_pair("Nohit off", 0, "Nohit on", 1, &e.nohit);
+  slider("Vision", &e.vision, 0, 9);
+  ImGui::InputInt("Sequence", &e.seq);
+  slider("Frame", &e.frame, 1, 50);
+  slider("Size", &e.size, 1, 200);
+  ImGui::SameLine();
+  if (ImGui::SmallButton("Reset")) e.size = SPRITE_SIZE_NORMAL;
+  ImGui::InputInt("Brain", &e.brain);
+  slider("Depth Cue", &e.que, -100, 100);
+  ImGui::InputInt("Speed", &e.speed);
+  ImGui::InputInt("Timing", &e.timing);
+  map_sprite_nodes(e);
+}
+
+static void map_editor_tab() {
+  ImGui::BeginDisabled(mode == MODE_TITLE_SCREEN);
+  ImGui::InputText("Screen Script", cur_ed_screen.script, sizeof cur_ed_screen.script);
+  if (ImGui::Button("Remove all sprites on this screen")) dbg_sprites_remove_all_map_sprites();
+  ImGui::Text("Selected editor sprite: %d", mspried);
+  ImGui::SameLine();
+  arrow_pair("##back", "##forward", dbg_sprites_step_map);
+  ImGui::SameLine();
+  if (ImGui::Button("1")) dbg_sprites_select_map(SCREEN_FIRST_SPRITE);
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Return to the first sprite index");
+  ImGui::SameLine();
+  if (ImGui::Button("Redraw screen")) draw_screen_game();
+  if (editor_sprite* e = edited_map()) {
+    if (e->active == 0) {
+      if (ImGui::Button("Activate Sprite")) e->active = 1;
+    } else {
+      if (ImGui::Button("Remove Sprite")) e->active = 0;
+      ImGui::SameLine();
+      if (ImGui::Button("Make duplicate")) dbg_sprites_duplicate_map_sprite();
+    }
+    // The duplicate became the selection: edit that one from here on.
+    map_sprite_values(*edited_map());
+  }
+  if (ImGui::Button("Save changes to MAP.DAT")) dbg_sprites_save_screen();
+  ImGui::EndDisabled();
+}
+
+static void plot_tab() {
+  SpritePlot plot = plot_begin("Sprites", 640, 480, playx, playy);
+  for (int n = 2; n < MAX_LIVE_SPRITES && n < static_cast<int>(spr.size()); n++)
+    if (spr[n].active && spr[n].brain != BRAIN_TEXT) plot_point(plot, spr[n].x, spr[n].y, "##sprite", false);
+}
+
+static void dbg_window_sprites() {
+  if (ImGui::Begin("Sprites", &sprinfo, ImGuiWindowFlags_AlwaysAutoResize) && ImGui::BeginTabBar("spritab")) {
+    if (sprites_tab("List", DBG_SPRITES_TAB_LIST)) {
+      sprites_list_tab();
+      ImGui::EndTabItem();
+    }
+    if (sprites_tab("Live Sprite Editor", DBG_SPRITES_TAB_LIVE)) {
+      live_editor_tab();
+      ImGui::EndTabItem();
+    }
+    if (sprites_tab("Map.dat Sprite Editor", DBG_SPRITES_TAB_MAP)) {
+      map_editor_tab();
+      ImGui::EndTabItem();
+    }
+    if (sprites_tab("Plot", DBG_SPRITES_TAB_PLOT)) {
+      plot_tab();
+      ImGui::EndTabItem();
+    }
+    ImGui::EndTabBar();
+  }
+  ImGui::End();
+  sprites_tab_request = -1;
+  sprites_open_nodes = false;
+}
+
+static void preview_fill(int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
+  SDL_Rect area{x, y, w, h};
+  IOGFX_backbuffer->fillRect(&area, r, g, b);
+}
+
+static void dbg_sprite_previews() {
+  const sp* s = edited_live();
+  if (!sprinfo || IOGFX_backbuffer == nullptr || s == nullptr || !s->active) return;
+  // The two boxes need a picture; the dot does not.
+  const pic_info* p = shown_picture(spriedit);
+  if (spoutline && p != nullptr)
+    preview_fill(s->x + p->box.left - p->xoffset, s->y + p->box.top - p->yoffset, p->box.right - p->box.left,
+                 p->box.bottom - p->box.top, 255, 100, 0);
+  if (hboxprev && p != nullptr)
+    preview_fill(s->x + p->hardbox.left, s->y + p->hardbox.top, p->hardbox.right - p->hardbox.left,
+                 p->hardbox.bottom - p->hardbox.top, 0, 100, 255);
+  if (ddotprev) preview_fill(s->x - 1, s->y - 1, 2, 2, 255, 10, 0);
+}
 
 // ---- World editors ----
 

@@ -76,67 +76,69 @@ int LuaConsoleCallback(ImGuiInputTextCallbackData* data);
 // Paints the screen hardness map into the back buffer's playfield.
 void dbg_draw_hardness_overlay();
 
-// ---- Inspection windows ----
-// What the controls of the Gamepad and Joystick, Log, Ultimate Cheat,
-// Scripts, Variables, Audio Settings and System Information windows do.
-#include <array>
+// ---- Sprite windows ----
+// What the controls of the Sprites window do. The live sprite edited is one
+// of 1..MAX_LIVE_SPRITES - 1 (initially 2), the map sprite one of 1..99
+// (initially 1); numbers outside those are refused or stopped at the ends.
 #include <string>
-#include <vector>
 
-// Gamepad and Joystick: input started again with the joystick enabled; the
-// test rumble; the mappings of "gamecontrollerdb.txt" in the working
-// directory added (their count, -1 when the file cannot be read).
-void dbg_gamepad_reinitialise();
-void dbg_gamepad_test_rumble();
-int dbg_gamepad_reload_button_map();
+int dbg_sprites_live();
+int dbg_sprites_map();
+// "Edit" buttons: false, selection kept, for a number outside the range.
+bool dbg_sprites_select_live(int sprite);
+bool dbg_sprites_select_map(int num);
+// The repeating arrow buttons: one step, stopping at the ends.
+void dbg_sprites_step_live(int delta);
+void dbg_sprites_step_map(int delta);
+// "Kill": the sprite expires on the next frame.
+void dbg_sprites_kill(int sprite);
+// A left click at (clicked_x, clicked_y) in a positioning plot: Ctrl takes
+// only x, Shift only y, otherwise both, truncated.
+void dbg_sprites_place_by_click(int* x, int* y, double clicked_x, double clicked_y, bool ctrl, bool shift);
 
-// Log: the last message, or the whole debug log text, to the clipboard.
-void dbg_log_copy_last();
-void dbg_log_copy_all();
+// The live sprite's editable values copied into the map sprite it was
+// placed from (nothing for a sprite without one).
+void livesprtomap(int sprite);
+// "Copy and save live sprite data to map sprite" of the edited live sprite.
+void dbg_sprites_save_live_to_map();
+// "Save changes to MAP.DAT": cur_ed_screen into the record of the player's
+// map square.
+void dbg_sprites_save_screen();
 
-// Ultimate Cheat.
-void dbg_cheat_refill_health();
-void dbg_cheat_unlock_screen();
-// The current map square's screen loaded and drawn; false, with the screen
-// left as it is, when the square has no readable screen record.
-bool dbg_cheat_load_draw_screen();
-// Every sprite but the player with hitpoints gets them as pending damage.
-void dbg_cheat_kill_enemies();
-void dbg_cheat_unfreeze_player();
-// The values of the cheat sliders; a value is clamped to its slider's range
-// (Life's ends at the current lifemax).
-enum class DbgCheatValue { Gold, Attack, Defense, Magic, Life, Lifemax, Level, MapScreen, WalkSpeed, ScreenX, ScreenY };
-void dbg_cheat_set(DbgCheatValue value, int wanted);
+// Trimming and picture values of the edited live sprite's picture; nothing
+// when it shows none. Plot coordinates are truncated.
+void dbg_sprites_trim_to_box();
+void dbg_sprites_set_trim(double left, double top, double right, double bottom);
+void dbg_sprites_zero_picture();
+// The rectangle dragged in "Box and dot" (hard box moved by the offsets).
+void dbg_sprites_set_hardbox_from_plot(double left, double top, double right, double bottom);
+void dbg_sprites_move_dot(double x, double y);
+// One "SET_SPRITE_INFO" line for the edited sprite's picture appended to the
+// Questlet's "plux.ini"; false (reason on stderr) when nothing was written.
+bool add_text();
 
-// Scripts: occupied slots; the interpreter position shown in the Data
-// column ("" for a slot that is not PluxC); the loaded PluxC text of a
-// slot ("" when there is none); the slot whose text is shown.
-int dbg_scripts_in_use();
-std::string dbg_script_data_text(int script);
-std::string dbg_script_text(int script);
-void dbg_scripts_select(int script);
-int dbg_scripts_selected();
+// The clipboard texts of the copy buttons ("" without a sprite or picture).
+std::string dbg_sprites_position_text(int x, int y);
+std::string dbg_sprites_box_text();
+std::string dbg_sprites_create_text();
 
-// Variables: active entries 1..249; whether entry `index` has a row.
-int dbg_vars_in_use();
-bool dbg_variable_listed(int index, bool hide_globals);
-void dbg_variables_hide_globals(bool hide);
+// Map sprite editor: every entry cleared; a copy of the edited sprite in
+// the first inactive entry of 1..98, which becomes the edited one (false,
+// nothing changed, when none is free); whether the saved game overrides it.
+void dbg_sprites_remove_all_map_sprites();
+bool dbg_sprites_duplicate_map_sprite();
+bool dbg_sprites_map_overridden();
 
-// Audio Settings. The sliders show the volumes in force: the settings
-// follow them before each drawing.
-void dbg_audio_follow_volumes();
-void dbg_audio_set_sfx_volume(float volume);
-void dbg_audio_set_music_volume(int volume);
-void dbg_audio_set_speech_params(int frequency, int declination, int speed, int waveform);
-// The text under the distance model, null for a model that has none.
-const char* dbg_audio_model_text(int model);
-inline constexpr int DBG_FFT_BARS = 128;
-std::array<float, DBG_FFT_BARS> dbg_audio_fft_bars();
-// The music library here has one MIDI player set at start-up and no OPL
-// emulators: choosing one is logged and changes nothing.
-void dbg_audio_choose_midi_player(int player);
-void dbg_audio_choose_opl_emulator(int emulator);
+// The drawing aids painted into the back buffer while the window is open.
+extern bool spoutline;
+extern bool hboxprev;
+extern bool ddotprev;
+extern bool sprplotedit;
 
-// System Information: the bullet lines before the graphics mode.
-std::vector<std::string> dbg_system_info_lines();
-
+// Brings a tab of the window forward on its next frame, optionally with
+// every tree node of it opened.
+inline constexpr int DBG_SPRITES_TAB_LIST = 0;
+inline constexpr int DBG_SPRITES_TAB_LIVE = 1;
+inline constexpr int DBG_SPRITES_TAB_MAP = 2;
+inline constexpr int DBG_SPRITES_TAB_PLOT = 3;
+void dbg_sprites_show_tab(int tab, bool open_nodes);
