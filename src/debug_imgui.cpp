@@ -672,20 +672,617 @@ static void dbg_window_about() {
 }
 
 // ---- Inspection windows ----
+// The Gamepad and Joystick, Log, Ultimate Cheat, Scripts, Variables, Audio
+// Settings and System Information windows. Every control calls one small
+// action (declared in the header), so the actions run without a GUI too.
+// Nothing here writes a file; values typed into a field are clamped to the
+// field's range before they reach an engine table.
+#include <SDL_mixer.h>
+#include <fmt/format.h>
 
-static void dbg_window_gamepad() {}
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
-static void dbg_window_log() {}
+#include "QuestLet.h"
+#include "app.h"
+#include "bgm.h"
+#include "game_engine.h"
+#include "input.h"
+#include "live_sprite.h"
+#include "pluxc.h"
+#include "scripting.h"
+#include "sfx.h"
+#include "status.h"
 
-static void dbg_window_ultimate_cheat() {}
+// Window state, never stored.
+static bool AutoScroll = true;
+static int myscript = 0;
+static bool globinfo = false;
+static int modorder = 0;
+static char sfbuf[128];
+static int spfreq = 0, spdec = 0, spspeed = 0, spwave = 0;
 
-static void dbg_window_scripts() {}
+// Typing a number into a slider (Ctrl+click) stays inside the slider's range.
+static constexpr ImGuiSliderFlags DBG_CLAMPED = ImGuiSliderFlags_AlwaysClamp;
 
-static void dbg_window_variables() {}
+// A check box on a stored flag: the flag's byte changes only when clicked.
+// Shared by every tool window.
+static bool dbg_checkbox(const char* label, settings_flag& flag) {
+  bool on = flag;
+  if (!ImGui::Checkbox(label, &on)) return false;
+  flag = on;
+  return true;
+}
 
-static void dbg_window_audio() {}
+// SDL answers null for a driver or name it does not know.
+static const char* dbg_text_or_none(const char* text) { return text != nullptr ? text : "none"; }
 
-static void dbg_window_system_info() {}
+// A heading line of a window's part.
+static void dbg_heading(const char* text) {
+  ImGui::Spacing();
+  ImGui::TextUnformatted(text);
+  ImGui::Separator();
+}
+
+// -- Gamepad and Joystick
+
+static constexpr const char* DBG_CONTROLLER_DB = "gamecontrollerdb.txt";
+
+void dbg_gamepad_reinitialise() {
+  joystick = 1;
+  input_init();
+}
+
+void dbg_gamepad_test_rumble() {
+  static constexpr Uint16 FULL = 0xFFFF;
+  static constexpr Uint32 MOTORS_MS = 500;
+  static constexpr Uint32 TRIGGERS_MS = 900;
+  if (jcontroller != nullptr) {
+    SDL_GameControllerRumble(jcontroller, FULL, FULL, MOTORS_MS);
+    SDL_GameControllerRumbleTriggers(jcontroller, FULL, FULL, TRIGGERS_MS);
+  } else if (jinfo != nullptr) {
+    SDL_JoystickRumble(jinfo, FULL, FULL, MOTORS_MS);
+    SDL_JoystickRumbleTriggers(jinfo, FULL, FULL, TRIGGERS_MS);
+  }
+}
+
+int dbg_gamepad_reload_button_map() {
+  SDL_RWops* file = SDL_RWFromFile(DBG_CONTROLLER_DB, "rb");
+  if (file == nullptr) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎮 Could not open %s: %s", DBG_CONTROLLER_DB, SDL_GetError());
+    return -1;
+  }
+  const int added = SDL_GameControllerAddMappingsFromRW(file, 1);
+  if (added < 0)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎮 Could not read %s: %s", DBG_CONTROLLER_DB, SDL_GetError());
+  return added;
+}
+
+static void dbg_window_gamepad() {
+  if (ImGui::Begin("Gamepad and Joystick", &keeb)) {
+    if (ImGui::Button("Reinitialise input")) dbg_gamepad_reinitialise();
+    if (jinfo != nullptr) {
+      ImGui::Text("Detected Name: %s", dbg_text_or_none(SDL_JoystickName(jinfo)));
+      char* mapping = jcontroller != nullptr ? SDL_GameControllerMapping(jcontroller) : nullptr;
+      ImGui::Text("Button map loaded: %s", dbg_text_or_none(mapping));
+      SDL_free(mapping);
+      if (SDL_JoystickHasRumble(jinfo)) {
+        if (ImGui::Button("Test rumble")) dbg_gamepad_test_rumble();
+        dbg_checkbox("Rumble when hurt", dbg.jrumble);
+      }
+      if (ImGui::Button("Reload button map")) dbg_gamepad_reload_button_map();
+    } else {
+      ImGui::TextUnformatted("Joystick/Gamepad could not be found");
+    }
+  }
+  ImGui::End();
+}
+
+// -- Log
+
+void dbg_log_copy_last() { ImGui::SetClipboardText(log_getLastLog().c_str()); }
+
+void dbg_log_copy_all() {
+  std::string all;
+  log_read_buffer([&all](std::string_view text) { all.assign(text); });
+  ImGui::SetClipboardText(all.c_str());
+}
+
+static void dbg_window_log() {
+  if (!ImGui::Begin("Log", &logwindow)) {
+    ImGui::End();
+    return;
+  }
+  static constexpr std::pair<const char*, int> LEVELS[] = {
+      {"Errors Only", 0}, {"All Debug and Application Info", 1}, {"Verbose", 2}};
+  ImGui::TextUnformatted("Log Level:");
+  for (const auto& [label, level] : LEVELS) {
+    ImGui::SameLine();
+    if (ImGui::Button(label)) log_debug_on(level);
+  }
+  ImGui::SameLine();
+  dbg_checkbox("Coloured stdout", dbg.debug_coltext);
+  ImGui::Separator();
+
+  const std::pair<const char*, settings_flag*> logged[] = {{"Meminfo", &dbg.debug_meminfo},
+                                                           {"Boot", &dbg.debug_scripboot},
+                                                           {"'Bad pic' warnings", &dbg.debug_badpic},
+                                                           {"Returnint values", &dbg.debug_returnint}};
+  ImGui::TextUnformatted("Log:");
+  for (const auto& [label, flag] : logged) {
+    ImGui::SameLine();
+    dbg_checkbox(label, *flag);
+  }
+  if (console_active) dbg_console_lines(false);
+
+  ImGui::Separator();
+  ImGui::Checkbox("Auto-scroll", &AutoScroll);
+  ImGui::SameLine();
+  if (ImGui::Button("Clear")) log_clear_buffer();
+  ImGui::SameLine();
+  if (ImGui::Button("Copy last message to clipboard")) dbg_log_copy_last();
+  ImGui::SameLine();
+  if (ImGui::Button("Copy all to clipboard")) dbg_log_copy_all();
+
+  ImGui::Separator();
+  if (ImGui::BeginChild("scrolling", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar)) {
+    log_read_buffer([](std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); });
+    if (AutoScroll) ImGui::SetScrollHereY(1.0f);
+  }
+  ImGui::EndChild();
+  ImGui::End();
+}
+
+// -- Ultimate Cheat
+
+void dbg_cheat_refill_health() {
+  if (plife != nullptr && plifemax != nullptr) *plife = *plifemax;
+  draw_status_all();
+}
+
+void dbg_cheat_unlock_screen() { screenlock = 0; }
+
+bool dbg_cheat_load_draw_screen() {
+  if (pplayer_map == nullptr) return false;
+  // A square without a screen record, or a record that cannot be read,
+  // leaves the screen as it is rather than rebuilding it.
+  if (game_load_screen(g_questlet.map.loc_at(*pplayer_map)) != 0) return false;
+  draw_screen_game();
+  return true;
+}
+
+void dbg_cheat_kill_enemies() {
+  const int end = std::min(MAX_LIVE_SPRITES, static_cast<int>(spr.size()));
+  for (int i = 2; i < end; i++)
+    if (spr[i].hitpoints > 0) spr[i].damage = spr[i].hitpoints;
+}
+
+void dbg_cheat_unfreeze_player() { spr[1].freeze = 0; }
+
+namespace {
+
+struct CheatSlider {
+  DbgCheatValue value;
+  const char* label;
+  int min;
+  int max;  // Life ends at the current lifemax instead
+};
+
+const CheatSlider cheat_sliders[] = {
+    {DbgCheatValue::Gold, "Gold", 0, 99000},
+    {DbgCheatValue::Attack, "Attack", 0, 999},
+    {DbgCheatValue::Defense, "Defense", 0, 999},
+    {DbgCheatValue::Magic, "Magic", 0, 999},
+    {DbgCheatValue::Life, "Life", 0, 0},
+    {DbgCheatValue::Lifemax, "Lifemax", 1, 500},
+    {DbgCheatValue::Level, "Level", 1, 32},
+    {DbgCheatValue::MapScreen, "Map Screen", 1, 768},
+    {DbgCheatValue::WalkSpeed, "Walk Speed (lower is faster)", 0, 5},
+    {DbgCheatValue::ScreenX, "Screen X", 0, 620},
+    {DbgCheatValue::ScreenY, "Screen Y", -1, 400},
+};
+
+}  // namespace
+
+// Null while the engine variables are not bound.
+static int* cheat_target(DbgCheatValue value) {
+  switch (value) {
+    case DbgCheatValue::Gold: return pgold;
+    case DbgCheatValue::Attack: return pstrength;
+    case DbgCheatValue::Defense: return pdefense;
+    case DbgCheatValue::Magic: return pmagic;
+    case DbgCheatValue::Life: return plife;
+    case DbgCheatValue::Lifemax: return plifemax;
+    case DbgCheatValue::Level: return plevel;
+    case DbgCheatValue::MapScreen: return pplayer_map;
+    case DbgCheatValue::WalkSpeed: return &pluxspeed;
+    case DbgCheatValue::ScreenX: return &spr[1].x;
+    case DbgCheatValue::ScreenY: return &spr[1].y;
+  }
+  return nullptr;
+}
+
+// A script may leave lifemax below 0; the range never ends below its start.
+static int cheat_max(const CheatSlider& slider) {
+  if (slider.value != DbgCheatValue::Life) return slider.max;
+  return plifemax != nullptr ? std::max(slider.min, *plifemax) : slider.min;
+}
+
+static const CheatSlider& cheat_slider(DbgCheatValue value) {
+  return *std::find_if(std::begin(cheat_sliders), std::end(cheat_sliders),
+                       [value](const CheatSlider& s) { return s.value == value; });
+}
+
+void dbg_cheat_set(DbgCheatValue value, int wanted) {
+  const CheatSlider& slider = cheat_slider(value);
+  if (int* target = cheat_target(value)) *target = std::clamp(wanted, slider.min, cheat_max(slider));
+}
+
+static void dbg_window_ultimate_cheat() {
+  if (!ImGui::Begin("Ultimater Cheat", &ultcheat)) {
+    ImGui::End();
+    return;
+  }
+  if (ImGui::Button("Refill health")) dbg_cheat_refill_health();
+  ImGui::SameLine();
+  if (ImGui::Button("Redraw status bar")) draw_status_all();
+  ImGui::SameLine();
+  if (ImGui::Button("Unlock screen")) dbg_cheat_unlock_screen();
+  ImGui::SameLine();
+  if (ImGui::Button("Load/Draw screen")) dbg_cheat_load_draw_screen();
+  if (ImGui::Button("Kill enemies (no exp)")) dbg_cheat_kill_enemies();
+  if (ImGui::Button("Unfreeze Sprite 1")) dbg_cheat_unfreeze_player();
+
+  const std::pair<const char*, bool*> cheats[] = {{"Infinite health", &debug_infhp},
+                                                  {"Infinite magic", &debug_magcharge},
+                                                  {"Noclip", &debug_noclip},
+                                                  {"Walk off screen", &debug_walkoff}};
+  for (std::size_t i = 0; i < std::size(cheats); i++) {
+    if (i > 0) ImGui::SameLine();
+    ImGui::Checkbox(cheats[i].first, cheats[i].second);
+  }
+
+  ImGui::Separator();
+  for (const CheatSlider& slider : cheat_sliders) {
+    const int* target = cheat_target(slider.value);
+    if (target == nullptr) continue;
+    int shown = *target;
+    if (ImGui::SliderInt(slider.label, &shown, slider.min, cheat_max(slider), "%d", DBG_CLAMPED))
+      dbg_cheat_set(slider.value, shown);
+  }
+  ImGui::End();
+}
+
+// -- Scripts
+
+int dbg_scripts_in_use() {
+  int used = 0;
+  for (int i = 0; i < MAX_SCRIPTS; i++) used += scripting_slot(i) != nullptr;
+  return used;
+}
+
+std::string dbg_script_data_text(int script) {
+  const refinfo* r = pluxc_refinfo(script);
+  if (r == nullptr) return "";
+  return fmt::format("line {}, offset {}/{}", r->debug_line, r->current, r->end);
+}
+
+// The interpreter keeps no reader for the whole text: it is read line by line
+// from the top, as a procedure search does, with the position put back.
+static std::string pluxc_loaded_text(int script) {
+  refinfo* r = pluxc_refinfo(script);
+  if (r == nullptr) return "";
+  const refinfo saved = *r;
+  r->current = 0;
+  r->cur_line = 1;
+  r->cur_col = 0;
+  std::string text;
+  while (std::optional<std::string> line = read_next_line(script)) text += *line;
+  *r = saved;
+  return text;
+}
+
+std::string dbg_script_text(int script) {
+  // Read once per load of the slot, not once per frame.
+  static int shown_script = -1;
+  static unsigned shown_generation = 0;
+  static std::string shown_text;
+  const scriptinfo* info = scripting_slot(script);
+  if (info == nullptr || pluxc_refinfo(script) == nullptr) return "";
+  if (script != shown_script || info->generation != shown_generation) {
+    shown_text = pluxc_loaded_text(script);
+    shown_script = script;
+    shown_generation = info->generation;
+  }
+  return shown_text;
+}
+
+void dbg_scripts_select(int script) { myscript = script; }
+int dbg_scripts_selected() { return myscript; }
+
+static void dbg_window_scripts() {
+  if (!ImGui::Begin("Scrips in use", &scripfo, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::End();
+    return;
+  }
+  if (ImGui::BeginTable("table2", 4, ImGuiTableFlags_Borders)) {
+    for (const char* column : {"No.", "Name", "Sprite", "Data"}) ImGui::TableSetupColumn(column);
+    ImGui::TableHeadersRow();
+    for (int i = 0; i < MAX_SCRIPTS; i++) {
+      const scriptinfo* info = scripting_slot(i);
+      if (info == nullptr) continue;
+      ImGui::PushID(i);
+      ImGui::TableNextRow();
+      ImGui::TableNextColumn();
+      ImGui::Text("%d", i);
+      ImGui::TableNextColumn();
+      if (ImGui::Button(info->name.c_str())) dbg_scripts_select(i);
+      ImGui::TableNextColumn();
+      ImGui::Text("%d", info->sprite);
+      ImGui::TableNextColumn();
+      ImGui::TextUnformatted(dbg_script_data_text(i).c_str());
+      ImGui::PopID();
+    }
+    ImGui::EndTable();
+  }
+  std::string text = dbg_script_text(myscript);
+  if (!text.empty())
+    ImGui::InputTextMultiline("##SelectedScript", text.data(), text.size() + 1, ImVec2(0, 0),
+                              ImGuiInputTextFlags_ReadOnly);
+  ImGui::Separator();
+  ImGui::TextUnformatted("Scrips to show:");
+  ImGui::SameLine();
+  const int used = dbg_scripts_in_use();
+  ImGui::ProgressBar(static_cast<float>(used) / MAX_SCRIPTS, ImVec2(0, 0),
+                     fmt::format("{}/{}", used, MAX_SCRIPTS).c_str());
+  ImGui::End();
+}
+
+// -- Variables
+
+int dbg_vars_in_use() {
+  int active = 0;
+  for (int i = 1; i < MAX_VARS; i++) active += play.var[i].active == 1;
+  return active;
+}
+
+bool dbg_variable_listed(int index, bool hide_globals) {
+  if (index < 1 || index >= MAX_VARS) return false;
+  const varman& v = play.var[index];
+  return v.name[0] == '&' && !(hide_globals && v.scope == 0);
+}
+
+void dbg_variables_hide_globals(bool hide) { globinfo = hide; }
+
+static void dbg_window_variables() {
+  if (!ImGui::Begin("Variables", &variableinfo, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::End();
+    return;
+  }
+  ImGui::TextUnformatted("Vars in use");
+  const int active = dbg_vars_in_use();
+  ImGui::ProgressBar(static_cast<float>(active) / MAX_VARS, ImVec2(0, 0),
+                     fmt::format("{}/{}", active, MAX_VARS).c_str());
+  ImGui::Checkbox("Hide globals", &globinfo);
+  if (ImGui::BeginTable("table5", 5, ImGuiTableFlags_Borders)) {
+    for (const char* column : {"No.", "Name", "Value", "Active", "Scope"}) ImGui::TableSetupColumn(column);
+    ImGui::TableHeadersRow();
+    for (int i = 1; i < MAX_VARS; i++) {
+      if (!dbg_variable_listed(i, globinfo)) continue;
+      varman& v = play.var[i];
+      ImGui::PushID(i);
+      ImGui::TableNextRow();
+      ImGui::TableNextColumn();
+      ImGui::Text("%d", i);
+      ImGui::TableNextColumn();
+      // A name read from a save game may fill its field without an end.
+      ImGui::Text("%.*s", static_cast<int>(strnlen(v.name, sizeof v.name)), v.name);
+      ImGui::TableNextColumn();
+      ImGui::SetNextItemWidth(100);
+      ImGui::InputInt("##value", &v.var, 1, 100);
+      ImGui::TableNextColumn();
+      ImGui::Text("%d", v.active);
+      ImGui::TableNextColumn();
+      ImGui::Text("%d", v.scope);
+      ImGui::PopID();
+    }
+    ImGui::EndTable();
+  }
+  ImGui::End();
+}
+
+// -- Audio Settings
+
+static constexpr float DBG_SFX_VOLUME_MAX = 2.0f;
+static constexpr int DBG_MUSIC_VOLUME_MAX = MIX_MAX_VOLUME;
+
+void dbg_audio_follow_volumes() {
+  dbg.sfxvol = sfx_get_global_volume();
+  dbg.musvol = Mix_VolumeMusic(-1);
+}
+
+void dbg_audio_set_sfx_volume(float volume) {
+  dbg.sfxvol = std::clamp(volume, 0.0f, DBG_SFX_VOLUME_MAX);
+  sfx_set_global_volume(dbg.sfxvol);
+}
+
+void dbg_audio_set_music_volume(int volume) {
+  dbg.musvol = std::clamp(volume, 0, DBG_MUSIC_VOLUME_MAX);
+  Mix_VolumeMusic(dbg.musvol);
+}
+
+void dbg_audio_set_speech_params(int frequency, int declination, int speed, int waveform) {
+  sfx_speech_params params;
+  params.base_frequency = static_cast<float>(frequency);
+  params.declination = static_cast<float>(declination);
+  params.base_speed = static_cast<float>(speed);
+  params.waveform = waveform;
+  sfx_set_speech_params(params);
+}
+
+const char* dbg_audio_model_text(int model) {
+  static constexpr const char* TEXTS[] = {"No attenuation", "Inverse distance model", "Linear"};
+  return model >= 0 && model < static_cast<int>(std::size(TEXTS)) ? TEXTS[model] : nullptr;
+}
+
+std::array<float, DBG_FFT_BARS> dbg_audio_fft_bars() {
+  const std::array<float, 256> spectrum = sfx_get_spectrum();
+  std::array<float, DBG_FFT_BARS> bars{};
+  for (int i = 0; i < DBG_FFT_BARS; i++) bars[i] = spectrum[2 * i];
+  return bars;
+}
+
+void dbg_audio_choose_midi_player(int player) {
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🎹 MIDI player %d cannot be chosen with this music library", player);
+}
+
+void dbg_audio_choose_opl_emulator(int emulator) {
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🎹 OPL emulator %d cannot be chosen with this music library", emulator);
+}
+
+static void dbg_audio_volumes() {
+  dbg_heading("Volume");
+  float sfx = dbg.sfxvol;
+  if (ImGui::SliderFloat("SFX", &sfx, 0.0f, DBG_SFX_VOLUME_MAX, "%.3f", DBG_CLAMPED)) dbg_audio_set_sfx_volume(sfx);
+  int music = dbg.musvol;
+  if (ImGui::SliderInt("Music", &music, 0, DBG_MUSIC_VOLUME_MAX, "%d", DBG_CLAMPED)) dbg_audio_set_music_volume(music);
+  ImGui::SliderFloat("Speech", &dbg.speevol, 0.5f, 6.0f, "%.3f", DBG_CLAMPED);
+  dbg_checkbox("Speech synthesis narration of text", dbg.debug_speechsynth);
+}
+
+static void dbg_audio_music() {
+  dbg_heading("Background Music");
+  const bool playing_now = something_playing() != 0;
+  if (playing_now) {
+    ImGui::Text("Title: %s", tag_title.c_str());
+    ImGui::Text("Artist: %s", tag_artist.c_str());
+    ImGui::Text("Album: %s", tag_album.c_str());
+    ImGui::Text("Duration: %1.2f seconds", mus_duration);
+  } else {
+    ImGui::TextUnformatted("Nothing is playing at the moment");
+  }
+  static constexpr int PATTERN_ORDER_MAX = 128;
+  if (mus_type == MUS_MOD && ImGui::SliderInt("Set tracker pattern", &modorder, 0, PATTERN_ORDER_MAX, "%d", DBG_CLAMPED))
+    play_modorder(modorder);
+  if (playing_now) {
+    if (ImGui::Button("Halt BGM")) bgm_quit();
+    ImGui::SameLine();
+    if (ImGui::Button("Rewind BGM")) Mix_RewindMusic();
+    ImGui::SameLine();
+    if (ImGui::Button("Pause BGM")) PauseMidi();
+  }
+  if (Mix_PausedMusic() && ImGui::Button("Resume BGM")) ResumeMidi();
+}
+
+static void dbg_audio_effects() {
+  dbg_heading("Sound Effects");
+  if (dbg.devmode && ImGui::TreeNode("Speech parameters")) {
+    ImGui::SliderInt("Frequency", &spfreq, 100, 8000, "%d", DBG_CLAMPED);
+    ImGui::SliderInt("Declination", &spdec, 1, 10, "%d", DBG_CLAMPED);
+    ImGui::SliderInt("Speed", &spspeed, 1, 20, "%d", DBG_CLAMPED);
+    ImGui::SliderInt("Waveform", &spwave, 0, 6, "%d", DBG_CLAMPED);
+    if (ImGui::Button("Set parameters")) dbg_audio_set_speech_params(spfreq, spdec, spspeed, spwave);
+    ImGui::TreePop();
+  }
+  dbg_checkbox("Direction-based positional audio", dbg.debug_audiopos);
+  dbg_checkbox("Positional audio distance delay", dbg.audiodelay);
+  if (dbg.devmode && ImGui::TreeNode("Distance attenuation parameters")) {
+    ImGui::SliderFloat("Attenuation", &atten, 0.0001f, 2.0f, "%.4f", DBG_CLAMPED);
+    ImGui::SliderFloat("Distance Minimum", &dist_min, 0.01f, 50.0f, "%.2f", DBG_CLAMPED);
+    ImGui::SliderFloat("Distance Max", &dist_max, 1.0f, 700.0f, "%.1f", DBG_CLAMPED);
+    ImGui::SliderInt("Model", &dist_model, 0, 3, "%d", DBG_CLAMPED);
+    if (const char* text = dbg_audio_model_text(dist_model)) ImGui::TextUnformatted(text);
+    ImGui::TreePop();
+  }
+
+  static constexpr float PLOT_HEIGHT = 80.0f;
+  const float width = ImGui::GetContentRegionAvail().x;
+  const std::array<float, 256> wave = sfx_get_wave();
+  ImGui::PlotLines("##Wave", wave.data(), static_cast<int>(wave.size()), 0, "Wave", -1.0f, 1.0f,
+                   ImVec2(width, PLOT_HEIGHT));
+  const std::array<float, DBG_FFT_BARS> bars = dbg_audio_fft_bars();
+  ImGui::PlotHistogram("##FFT", bars.data(), DBG_FFT_BARS, 0, "FFT", 0.0f, 10.0f, ImVec2(width, PLOT_HEIGHT));
+
+  const int voices = sfx_active_voice_count();
+  ImGui::ProgressBar(static_cast<float>(voices) / SFX_AUDIBLE_VOICES, ImVec2(0, 0),
+                     fmt::format("{}/{} Active Voices", voices, SFX_AUDIBLE_VOICES).c_str());
+  if (ImGui::Button("Halt all SFX")) sfx_stop_all();
+}
+
+static void dbg_audio_mixer() {
+  if (dbg.devmode) {
+    dbg_heading("Audio decoders currently in use");
+    const int decoders = Mix_GetNumMusicDecoders();
+    for (int i = 0; i < decoders; i++) {
+      if (i > 0) ImGui::SameLine();
+      ImGui::Text("%s ", dbg_text_or_none(Mix_GetMusicDecoder(i)));
+    }
+    if (decoders <= 0) ImGui::TextUnformatted("No music decoders enabled. Sound is probably switched off.");
+  }
+
+  dbg_heading("MixerX Settings");
+  if (const char* fonts = Mix_GetSoundFonts()) {
+    ImGui::Text("SoundFont in use: %s", fonts);
+  } else {
+    ImGui::InputText("SoundFont Path", sfbuf, sizeof sfbuf);
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Set")) Mix_SetSoundFonts(sfbuf);
+  }
+  static constexpr std::pair<const char*, int> PLAYERS[] = {
+      {"ADLMIDI", 0}, {"OPNMIDI", 3}, {"FluidSynth", 4}, {"TiMidity", 2}, {"System", 1}};
+  ImGui::TextUnformatted("MIDI Backend:");
+  for (const auto& [label, player] : PLAYERS) {
+    ImGui::SameLine();
+    if (ImGui::Button(label)) dbg_audio_choose_midi_player(player);
+  }
+  dbg_heading("ADLMIDI Emulator");
+  static constexpr const char* EMULATORS[] = {"Nuked 1.8", "Nuked 1.7.4", "DOSBox", "Opal", "Java"};
+  for (int i = 0; i < static_cast<int>(std::size(EMULATORS)); i++) {
+    if (i > 0) ImGui::SameLine();
+    if (ImGui::Button(EMULATORS[i])) dbg_audio_choose_opl_emulator(i);
+  }
+}
+
+static void dbg_window_audio() {
+  dbg_audio_follow_volumes();
+  if (ImGui::Begin("Audio Settings", &sfxinfo, ImGuiWindowFlags_AlwaysAutoResize)) {
+    dbg_audio_volumes();
+    dbg_audio_music();
+    dbg_audio_effects();
+    dbg_audio_mixer();
+  }
+  ImGui::End();
+}
+
+// -- System Information
+
+std::vector<std::string> dbg_system_info_lines() {
+  return {
+      fmt::format("SDL Revision: {}", dbg_text_or_none(SDL_GetRevision())),
+      fmt::format("Platform: {}", dbg_text_or_none(SDL_GetPlatform())),
+      fmt::format("Video driver: {}", dbg_text_or_none(SDL_GetCurrentVideoDriver())),
+      fmt::format("Audio driver: {}", dbg_text_or_none(SDL_GetCurrentAudioDriver())),
+      fmt::format("System RAM: {}MiB", SDL_GetSystemRAM()),
+  };
+}
+
+static void dbg_window_system_info() {
+  if (ImGui::Begin("System Information", &sysinfo, ImGuiWindowFlags_AlwaysAutoResize)) {
+    for (const std::string& line : dbg_system_info_lines()) ImGui::BulletText("%s", line.c_str());
+    if (truecolor)
+      ImGui::BulletText("Truecolour 24-bit mode enabled");
+    else
+      ImGui::TextUnformatted("256 colour-paletted 8-bit graphics mode in use");
+    if (ImGui::SmallButton("Okay")) sysinfo = false;
+  }
+  ImGui::End();
+}
 
 // ---- Sprite windows ----
 // The Sprites window (live sprite list and editor, map sprite editor, plot)

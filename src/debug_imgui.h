@@ -76,6 +76,70 @@ int LuaConsoleCallback(ImGuiInputTextCallbackData* data);
 // Paints the screen hardness map into the back buffer's playfield.
 void dbg_draw_hardness_overlay();
 
+// ---- Inspection windows ----
+// What the controls of the Gamepad and Joystick, Log, Ultimate Cheat,
+// Scripts, Variables, Audio Settings and System Information windows do.
+#include <array>
+#include <string>
+#include <vector>
+
+// Gamepad and Joystick: input started again with the joystick enabled; the
+// test rumble; the mappings of "gamecontrollerdb.txt" in the working
+// directory added (their count, -1 when the file cannot be read).
+void dbg_gamepad_reinitialise();
+void dbg_gamepad_test_rumble();
+int dbg_gamepad_reload_button_map();
+
+// Log: the last message, or the whole debug log text, to the clipboard.
+void dbg_log_copy_last();
+void dbg_log_copy_all();
+
+// Ultimate Cheat.
+void dbg_cheat_refill_health();
+void dbg_cheat_unlock_screen();
+// The current map square's screen loaded and drawn; false, with the screen
+// left as it is, when the square has no readable screen record.
+bool dbg_cheat_load_draw_screen();
+// Every sprite but the player with hitpoints gets them as pending damage.
+void dbg_cheat_kill_enemies();
+void dbg_cheat_unfreeze_player();
+// The values of the cheat sliders; a value is clamped to its slider's range
+// (Life's ends at the current lifemax).
+enum class DbgCheatValue { Gold, Attack, Defense, Magic, Life, Lifemax, Level, MapScreen, WalkSpeed, ScreenX, ScreenY };
+void dbg_cheat_set(DbgCheatValue value, int wanted);
+
+// Scripts: occupied slots; the interpreter position shown in the Data
+// column ("" for a slot that is not PluxC); the loaded PluxC text of a
+// slot ("" when there is none); the slot whose text is shown.
+int dbg_scripts_in_use();
+std::string dbg_script_data_text(int script);
+std::string dbg_script_text(int script);
+void dbg_scripts_select(int script);
+int dbg_scripts_selected();
+
+// Variables: active entries 1..249; whether entry `index` has a row.
+int dbg_vars_in_use();
+bool dbg_variable_listed(int index, bool hide_globals);
+void dbg_variables_hide_globals(bool hide);
+
+// Audio Settings. The sliders show the volumes in force: the settings
+// follow them before each drawing.
+void dbg_audio_follow_volumes();
+void dbg_audio_set_sfx_volume(float volume);
+void dbg_audio_set_music_volume(int volume);
+void dbg_audio_set_speech_params(int frequency, int declination, int speed, int waveform);
+// The text under the distance model, null for a model that has none.
+const char* dbg_audio_model_text(int model);
+inline constexpr int DBG_FFT_BARS = 128;
+std::array<float, DBG_FFT_BARS> dbg_audio_fft_bars();
+// The music library here has one MIDI player set at start-up and no OPL
+// emulators: choosing one is logged and changes nothing.
+void dbg_audio_choose_midi_player(int player);
+void dbg_audio_choose_opl_emulator(int emulator);
+
+// System Information: the bullet lines before the graphics mode.
+std::vector<std::string> dbg_system_info_lines();
+
 // ---- Sprite windows ----
 // What the controls of the Sprites window do. The live sprite edited is one
 // of 1..MAX_LIVE_SPRITES - 1 (initially 2), the map sprite one of 1..99
