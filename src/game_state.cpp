@@ -167,7 +167,7 @@ static void show_floating_number(int num, int source) {
   const sp& from = spr[source];
   int number = add_sprite(from.x, from.y, BRAIN_TEXT, 0, 0);
   if (number == 0) return;
-  const pic_info& picture = k[getpic(source)];
+  const pic_info& picture = sprites_pic_info(getpic(source));
   int w = picture.box.right - picture.box.left;
   int h = picture.box.bottom - picture.box.top;
   sp& s = spr[number];

@@ -61,6 +61,9 @@ inline bool picture_in_table(int picture) { return picture >= 0 && picture < GFX
 inline IOGfxSurface* sprites_surface(int picture) {
   return picture_in_table(picture) ? GFX_k[picture].k : nullptr;
 }
+// The box record of a picture number taken from a frame entry; picture 0's
+// (all zeros) for a loop marker or a number outside the table.
+inline const pic_info& sprites_pic_info(int picture) { return k[picture_in_table(picture) ? picture : 0]; }
 // The surface of frame `frame` of sequence `seq_no`; null for numbers
 // outside the tables or a frame without a picture.
 inline IOGfxSurface* sprites_frame_surface(int seq_no, int frame) {

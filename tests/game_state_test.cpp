@@ -184,6 +184,20 @@ TEST(Experience, TheFloatingNumberSitsAboveTheSourcePicture) {
   EXPECT_EQ(s.y, 200 - 80 - 90 / 3 - 30);
 }
 
+TEST(Experience, ASourceShowingTheLoopMarkerPlacesTheNumberAtItsPosition) {
+  GameWorld world;
+  live_sprites_manager_init();
+  int source = add_sprite(300, 200, 0, 0, 0);
+  seq[7].frame[1] = -1;  // a frame entry may hold the loop marker
+  spr[source].pseq = 7;
+  spr[source].pframe = 1;
+  add_exp_force(50, source);
+  const sp& s = spr[source + 1];
+  ASSERT_TRUE(s.active);
+  EXPECT_EQ(s.x, 300);
+  EXPECT_EQ(s.y, 200 - 30);
+}
+
 TEST(Experience, CapsWithoutOverflowAndIsGivenWithoutANumberWhenNoneCanBeShown) {
   GameWorld world;
   struct Case {
