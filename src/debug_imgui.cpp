@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -121,82 +123,107 @@ void dbg_imgui() {
 
 namespace {
 
-enum class Shown { Always, DeveloperMode };
-
-// Label, shortcut label and what a toggle item flips (none for actions).
+// Where an item stands, its label and shortcut label, what a toggle item
+// flips (none for actions) and its line in the Help window. Rows are in the
+// order of DebugMenuItem, so an item is its own row number.
 struct MenuEntry {
   DebugMenuItem item;
+  const char* menu;
   const char* label;
   const char* shortcut;
   bool* toggles_switch;
   settings_flag* toggles_setting;
+  const char* help;
 };
 
-const MenuEntry menu_entries[] = {
-    {DebugMenuItem::HideInterface, "Hide menubar and debug interface", "Alt+D", nullptr, nullptr},
-    {DebugMenuItem::Pause, "Pause", nullptr, &debug_paused, nullptr},
-    {DebugMenuItem::Restart, "Restart", nullptr, nullptr, nullptr},
-    {DebugMenuItem::Quit, "Quit", "Alt+Q", nullptr, nullptr},
-    {DebugMenuItem::DeveloperMode, "Developer mode", nullptr, nullptr, &dbg.devmode},
-    {DebugMenuItem::InfoOverlay, "Info overlay", nullptr, nullptr, &dbg.dswitch},
-    {DebugMenuItem::DebugLog, "Debug Log", nullptr, &logwindow, nullptr},
-    {DebugMenuItem::GamePopout, "Game popout window", nullptr, &debug_gamewindow, nullptr},
-    {DebugMenuItem::UltimateCheat, "Ultimate Cheat", nullptr, &ultcheat, nullptr},
-    {DebugMenuItem::ConsolePause, "Pause while console activated", nullptr, nullptr, &dbg.debug_conpause},
-    {DebugMenuItem::LogErrorsOnly, "Errors only", nullptr, nullptr, nullptr},
-    {DebugMenuItem::LogStandard, "Standard", nullptr, nullptr, nullptr},
-    {DebugMenuItem::LogVerbose, "Verbose", nullptr, nullptr, nullptr},
-    {DebugMenuItem::RenderGame, "Render game in main window", nullptr, &debug_drawgame, nullptr},
-    {DebugMenuItem::PinkSquares, "Pink squares", nullptr, nullptr, &dbg.debug_pinksquares},
-    {DebugMenuItem::HardnessOverlay, "Hard.dat overlay", "Alt+H", &drawhard, nullptr},
-    {DebugMenuItem::DrawInvisibleSprites, "Draw invisible sprites", nullptr, &debug_invspri, nullptr},
-    {DebugMenuItem::IgnoreVisions, "Ignore sprite visions ", nullptr, &debug_vision, nullptr},
-    {DebugMenuItem::TextureFiltering, "Texture filtering", nullptr, nullptr, &dbg.debug_interp},
-    {DebugMenuItem::IgnoreAspectRatio, "Ignore aspect ratio", nullptr, nullptr, &dbg.debug_assratio},
-    {DebugMenuItem::ScreenTransition, "Screen transition", nullptr, nullptr, &dbg.screentrans},
-    {DebugMenuItem::SmoothShadows, "'Smooth' Shadows", nullptr, nullptr, &dbg.debug_goodshadows},
-    {DebugMenuItem::SmoothFade, "Smooth fade down/up", nullptr, nullptr, &dbg.altfade},
-    {DebugMenuItem::Window640, "640x480", nullptr, nullptr, nullptr},
-    {DebugMenuItem::Window1280, "1280x960", nullptr, nullptr, nullptr},
-    {DebugMenuItem::Window1920, "1920x1440", nullptr, nullptr, nullptr},
-    {DebugMenuItem::ToggleFullScreen, "Toggle full screen display", nullptr, nullptr, nullptr},
-    {DebugMenuItem::Borderless, "Make window borderless", nullptr, nullptr, nullptr},
-    {DebugMenuItem::Gamepad, "Gamepad and Joystick", nullptr, &keeb, nullptr},
-    {DebugMenuItem::Audio, "Audio", nullptr, &sfxinfo, nullptr},
-    {DebugMenuItem::SystemInformation, "System Information", nullptr, &sysinfo, nullptr},
-    {DebugMenuItem::Sprites, "Sprites", nullptr, &sprinfo, nullptr},
-    {DebugMenuItem::Variables, "Variables", nullptr, &variableinfo, nullptr},
-    {DebugMenuItem::Scripts, "Scripts", nullptr, &scripfo, nullptr},
-    {DebugMenuItem::EditorOverrides, "Editor Overrides", nullptr, &sproverride, nullptr},
-    {DebugMenuItem::Tiles, "Tiles", nullptr, &maptiles, nullptr},
-    {DebugMenuItem::MagicAndItems, "Magic and Items", nullptr, &magicitems, nullptr},
-    {DebugMenuItem::MapIndex, "Map Index", nullptr, &mapsquares, nullptr},
-    {DebugMenuItem::HardDat, "Hard.dat", nullptr, &htiles, nullptr},
-    {DebugMenuItem::PluxIni, "Plux.ini", nullptr, &pluxini, nullptr},
-    {DebugMenuItem::ColourPalette, "Colour Palette", nullptr, &paledit, nullptr},
-    {DebugMenuItem::NormalSpeed, "Normal Speed", nullptr, nullptr, nullptr},
-    {DebugMenuItem::HighSpeed, "High speed", nullptr, nullptr, nullptr},
-    {DebugMenuItem::SlowSpeed, "Slow speed", nullptr, nullptr, nullptr},
-    {DebugMenuItem::QuickSave1, "QuickSave #1", nullptr, nullptr, nullptr},
-    {DebugMenuItem::QuickSave2, "QuickSave #2", nullptr, nullptr, nullptr},
-    {DebugMenuItem::QuickSave3, "QuickSave #3", nullptr, nullptr, nullptr},
-    {DebugMenuItem::QuickLoad1, "Load #1", nullptr, nullptr, nullptr},
-    {DebugMenuItem::QuickLoad2, "Load #2", nullptr, nullptr, nullptr},
-    {DebugMenuItem::QuickLoad3, "Load #3", nullptr, nullptr, nullptr},
-    {DebugMenuItem::HelpContents, "Contents", nullptr, &helpbox, nullptr},
-    {DebugMenuItem::About, "About", nullptr, &aboutbox, nullptr},
-    {DebugMenuItem::DeactivateConsole, "Deactivate Console", "Alt+C", nullptr, nullptr},
+using I = DebugMenuItem;
+constexpr MenuEntry menu_entries[] = {
+    {I::HideInterface, "File", "Hide menubar and debug interface", "Alt+D", nullptr, nullptr,
+     "Leaves debug mode; Alt+D brings the interface back."},
+    {I::Pause, "File", "Pause", nullptr, &debug_paused, nullptr, "Stops the game; the interface keeps running."},
+    {I::Restart, "File", "Restart", nullptr, nullptr, nullptr, "Starts the game over from its main script."},
+    {I::Quit, "File", "Quit", "Alt+Q", nullptr, nullptr, "Ends the program."},
+    {I::DeveloperMode, "Debug", "Developer mode", nullptr, nullptr, &dbg.devmode,
+     "Shows the developer menus and controls."},
+    {I::InfoOverlay, "Debug", "Info overlay", nullptr, nullptr, &dbg.dswitch,
+     "Frame time, sprites, the player's trail, the screen and the last log message; right-click to move it."},
+    {I::DebugLog, "Debug", "Debug Log", nullptr, &logwindow, nullptr, "The log window."},
+    {I::GamePopout, "Debug", "Game popout window", nullptr, &debug_gamewindow, nullptr,
+     "Shows the game picture in a window of its own."},
+    {I::UltimateCheat, "Debug", "Ultimate Cheat", nullptr, &ultcheat, nullptr,
+     "Health, magic, statistics, position and screen of the player."},
+    {I::ConsolePause, "Debug", "Pause while console activated", nullptr, nullptr, &dbg.debug_conpause,
+     "The game stops while the console is open."},
+    {I::LogErrorsOnly, "Debug", "Errors only", nullptr, nullptr, nullptr, "Log level: errors only."},
+    {I::LogStandard, "Debug", "Standard", nullptr, nullptr, nullptr, "Log level: debug and information messages."},
+    {I::LogVerbose, "Debug", "Verbose", nullptr, nullptr, nullptr, "Log level: everything, with traces."},
+    {I::RenderGame, "Debug", "Render game in main window", nullptr, &debug_drawgame, nullptr,
+     "Draws the game picture behind the interface."},
+    {I::PinkSquares, "Debug", "Pink squares", nullptr, nullptr, &dbg.debug_pinksquares,
+     "Marks touch damage, hits and missiles."},
+    {I::HardnessOverlay, "Debug", "Hard.dat overlay", "Alt+H", &drawhard, nullptr,
+     "Paints the screen's hardness over the playfield."},
+    {I::DrawInvisibleSprites, "Debug", "Draw invisible sprites", nullptr, &debug_invspri, nullptr,
+     "Shows sprites that are meant to be invisible."},
+    {I::IgnoreVisions, "Debug", "Ignore sprite visions ", nullptr, &debug_vision, nullptr,
+     "Places map sprites whatever their vision."},
+    {I::TextureFiltering, "Display", "Texture filtering", nullptr, nullptr, &dbg.debug_interp,
+     "Smooths the scaled game picture."},
+    {I::IgnoreAspectRatio, "Display", "Ignore aspect ratio", nullptr, nullptr, &dbg.debug_assratio,
+     "Stretches the picture over the whole window."},
+    {I::ScreenTransition, "Display", "Screen transition", nullptr, nullptr, &dbg.screentrans,
+     "Slides screens when the player crosses an edge."},
+    {I::SmoothShadows, "Display", "'Smooth' Shadows", nullptr, nullptr, &dbg.debug_goodshadows,
+     "Soft shadows on frames loaded from now on (true colour)."},
+    {I::SmoothFade, "Display", "Smooth fade down/up", nullptr, nullptr, &dbg.altfade,
+     "Tweened fades (true colour)."},
+    {I::Window640, "Display", "640x480", nullptr, nullptr, nullptr, "A 640 x 480 window."},
+    {I::Window1280, "Display", "1280x960", nullptr, nullptr, nullptr, "A 1280 x 960 window."},
+    {I::Window1920, "Display", "1920x1440", nullptr, nullptr, nullptr, "A 1920 x 1440 window."},
+    {I::ToggleFullScreen, "Display", "Toggle full screen display", nullptr, nullptr, nullptr,
+     "Full screen or window."},
+    {I::Borderless, "Display", "Make window borderless", nullptr, nullptr, nullptr, "Removes the window border."},
+    {I::Gamepad, "System", "Gamepad and Joystick", nullptr, &keeb, nullptr, "The controller and its button map."},
+    {I::Audio, "System", "Audio", nullptr, &sfxinfo, nullptr, "Volumes, music, sound effects and speech."},
+    {I::SystemInformation, "System", "System Information", nullptr, &sysinfo, nullptr,
+     "SDL, drivers, memory and graphics mode."},
+    {I::Sprites, "Engine Data", "Sprites", nullptr, &sprinfo, nullptr, "Live and map sprites, with editors."},
+    {I::Variables, "Engine Data", "Variables", nullptr, &variableinfo, nullptr, "The script variables."},
+    {I::Scripts, "Engine Data", "Scripts", nullptr, &scripfo, nullptr, "Loaded scripts and their text."},
+    {I::EditorOverrides, "Engine Data", "Editor Overrides", nullptr, &sproverride, nullptr,
+     "Saved changes to map sprites (while playing)."},
+    {I::Tiles, "Engine Data", "Tiles", nullptr, &maptiles, nullptr, "The tiles of this screen (while playing)."},
+    {I::MagicAndItems, "Engine Data", "Magic and Items", nullptr, &magicitems, nullptr,
+     "The player's magic and items (while playing)."},
+    {I::MapIndex, "Engine Data", "Map Index", nullptr, &mapsquares, nullptr, "Screens, music and indoor flags."},
+    {I::HardDat, "Engine Data", "Hard.dat", nullptr, &htiles, nullptr, "Tile hardness."},
+    {I::PluxIni, "Engine Data", "Plux.ini", nullptr, &pluxini, nullptr, "Sequences and their definition lines."},
+    {I::ColourPalette, "Engine Data", "Colour Palette", nullptr, &paledit, nullptr, "The palette."},
+    {I::NormalSpeed, "Speed", "Normal Speed", nullptr, nullptr, nullptr, "The game at normal speed."},
+    {I::HighSpeed, "Speed", "High speed", nullptr, nullptr, nullptr, "The game at high speed."},
+    {I::SlowSpeed, "Speed", "Slow speed", nullptr, nullptr, nullptr, "The game at slow speed."},
+    {I::QuickSave1, "Quick Save/Load", "QuickSave #1", nullptr, nullptr, nullptr, "Saves into quick slot 1."},
+    {I::QuickSave2, "Quick Save/Load", "QuickSave #2", nullptr, nullptr, nullptr, "Saves into quick slot 2."},
+    {I::QuickSave3, "Quick Save/Load", "QuickSave #3", nullptr, nullptr, nullptr, "Saves into quick slot 3."},
+    {I::QuickLoad1, "Quick Save/Load", "Load #1", nullptr, nullptr, nullptr, "Loads quick slot 1."},
+    {I::QuickLoad2, "Quick Save/Load", "Load #2", nullptr, nullptr, nullptr, "Loads quick slot 2."},
+    {I::QuickLoad3, "Quick Save/Load", "Load #3", nullptr, nullptr, nullptr, "Loads quick slot 3."},
+    {I::HelpContents, "Help", "Contents", nullptr, &helpbox, nullptr, "This window."},
+    {I::About, "Help", "About", nullptr, &aboutbox, nullptr, "Version, credits and licence."},
+    {I::DeactivateConsole, "Warning! Console Active!", "Deactivate Console", "Alt+C", nullptr, nullptr,
+     "Closes the console (shown while it is open)."},
 };
+
+constexpr bool rows_follow_the_items() {
+  for (int i = 0; i < static_cast<int>(std::size(menu_entries)); i++)
+    if (static_cast<int>(menu_entries[i].item) != i) return false;
+  return static_cast<int>(std::size(menu_entries)) == static_cast<int>(DebugMenuItem::DeactivateConsole) + 1;
+}
+static_assert(rows_follow_the_items(), "one row per menu item, in the enumeration's order");
 
 }  // namespace
 
-static const MenuEntry& menu_entry(DebugMenuItem item) {
-  for (const MenuEntry& entry : menu_entries)
-    if (entry.item == item) return entry;
-  // Every enumerator has a row; reaching here is a missing row.
-  SDL_LogCritical(SDL_LOG_CATEGORY_APPLICATION, "Internal error: debug menu item %d has no entry", int(item));
-  return menu_entries[0];
-}
+static const MenuEntry& menu_entry(DebugMenuItem item) { return menu_entries[static_cast<int>(item)]; }
 
 static void push_quit_event() {
   SDL_Event quit{};
@@ -548,8 +575,7 @@ static void overlay_context_menu() {
 }
 
 static void dbg_info_overlay() {
-  bool open = true;
-  if (ImGui::Begin("Example: Simple overlay", &open, place_overlay())) {
+  if (ImGui::Begin("Example: Simple overlay", nullptr, place_overlay())) {
     ImGui::TextUnformatted(dbg_overlay_title());
     ImGui::Separator();
     const float fps = ImGui::GetIO().Framerate;
@@ -612,41 +638,16 @@ void dbg_draw_hardness_overlay() {
 
 // ---- Help and About ----
 
-namespace {
-struct HelpSection {
-  const char* heading;
-  std::initializer_list<const char*> lines;
-};
-}  // namespace
-
 static void dbg_window_help() {
-  static const HelpSection sections[] = {
-      {"File",
-       {"Hide menubar and debug interface: leaves debug mode (Alt+D brings it back).",
-        "Pause: stops the game step; the interface keeps running.", "Restart: starts the game over.",
-        "Quit: ends the program."}},
-      {"Debug",
-       {"Developer mode: shows the developer menus and controls.",
-        "Info overlay: frame time, sprite count, player trail, screen and the last log message.",
-        "Debug Log: the log window with log level switches.",
-        "Developer mode adds the game popout window, the cheat window, the console pause, the log level, "
-        "visual options (pink squares, hardness overlay) and sprite rendering options."}},
-      {"Display",
-       {"Texture filtering, aspect ratio, screen transition, smooth shadows and fades.",
-        "Windowed resolution, full screen and a borderless window."}},
-      {"System", {"Gamepad and Joystick, Audio and System Information windows."}},
-      {"Engine Data",
-       {"Developer mode: live sprites, script variables, scripts, editor overrides, screen tiles, magic and "
-        "items, the map index, tile hardness, the sequence list and the colour palette."}},
-      {"Speed", {"Developer mode: normal, high and slow game speed."}},
-      {"Quick Save/Load", {"Developer mode, while playing: three quick save slots and loading them back."}},
-      {"Help", {"This text and the About window."}},
-  };
   if (ImGui::Begin("A Brief Description of Quoddle", &helpbox)) {
-    for (const HelpSection& section : sections) {
-      ImGui::Separator();
-      ImGui::TextUnformatted(section.heading);
-      for (const char* line : section.lines) ImGui::BulletText("%s", line);
+    const char* heading = nullptr;
+    for (const MenuEntry& entry : menu_entries) {
+      if (heading == nullptr || std::strcmp(heading, entry.menu) != 0) {
+        heading = entry.menu;
+        ImGui::Separator();
+        ImGui::TextUnformatted(heading);
+      }
+      ImGui::BulletText("%s: %s", entry.label, entry.help);
     }
   }
   ImGui::End();
