@@ -1331,10 +1331,11 @@ int choice_show(lua_State*) {
 
 int engine_find_script(lua_State* L) {
   const char* name = Args(L, 1).text(1);
-  if (lua_engine == nullptr) return 0;
-  const std::string path = scripting_find_script_for_engine(*lua_engine, name);
-  if (path.empty()) return 0;
-  lua_pushlstring(L, path.data(), path.size());
+  const std::string path = lua_engine != nullptr ? scripting_find_script_for_engine(*lua_engine, name) : "";
+  if (path.empty())
+    lua_pushnil(L);
+  else
+    lua_pushlstring(L, path.data(), path.size());
   return 1;
 }
 

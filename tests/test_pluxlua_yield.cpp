@@ -1,0 +1,271 @@
+// Waiting in Lua: the yield table arms what wakes the calling script and the
+// start-up script suspends it until then (timers, texts, buttons, pictures,
+// fades, moves and the choice menu); calls with nothing to wait for let the
+// script go on at once. Also the choice menu table and the engine table's
+// script lookup.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "brain_human.h"
+#include "game_choice.h"
+#include "game_engine.h"
+#include "game_state.h"
+#include "harness.h"
+#include "live_sprite.h"
+#include "live_sprites_manager.h"
+#include "lua_game_world.h"
+#include "scripting.h"
+#include "update_frame.h"
+
+using harness::LogCapture;
+using lua_game::eval;
+using lua_game::live_sprite;
+using lua_game::LuaGameWorld;
+using lua_game::notes;
+
+namespace {
+
+using Notes = std::vector<std::string>;
+
+std::string n(int value) { return std::to_string(value); }
+
+TEST(LuaYield, WaitResumesAfterItsTime) {
+  LuaGameWorld world;
+  world.run("clock", "plux.note('before')\nyield.wait(500)\nplux.note('after')");
+  EXPECT_EQ(notes(), Notes{"before"});
+  LuaGameWorld::frames(20);
+  EXPECT_EQ(notes(), Notes{"before"});
+  LuaGameWorld::frames(20);
+  EXPECT_EQ(notes(), (Notes{"before", "after"}));
+}
+
+TEST(LuaYield, SaidTextsResumeWhenTheyGo) {
+  LuaGameWorld world;
+  const int s = live_sprite();
+  struct Case {
+    std::string body;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"plux.get_sprite(" + n(s) + "):say_stop('A line to wait for')", true},
+      {"plux.get_sprite(" + n(s) + "):say_stop_npc('A line to wait for')", true},
+      {"yield.say_stop_xy('A screen line', 40, 300)", true},
+      {"plux.get_sprite(0):say_stop('nobody')", false},
+      {"plux.get_sprite(5000):say_stop('nobody')", false},
+  };
+  for (const Case& c : cases) {
+    notes().clear();
+    const int slot = world.run("speaker", c.body + "\nplux.note('done')");
+    EXPECT_EQ(notes().size(), c.waits ? 0u : 1u) << c.body;
+    LuaGameWorld::frames(300);
+    EXPECT_EQ(notes(), Notes{"done"}) << c.body;
+    scripting_kill_script(slot);
+  }
+}
+
+TEST(LuaYield, ASayStopNpcOnATalkingSpriteDoesNotWait) {
+  LuaGameWorld world;
+  const int s = live_sprite();
+  world.run("npc", "plux.get_sprite(" + n(s) + "):say('busy now')\n"
+                   "plux.note(plux.get_sprite(" + n(s) + "):say_stop_npc('me too'))");
+  EXPECT_EQ(notes(), Notes{"0"});
+}
+
+TEST(LuaYield, ButtonsAndPicturesResumeTheScriptThatWaits) {
+  LuaGameWorld world;
+  int slot = world.run("button", "yield.wait_for_button()\nplux.note('pressed')");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(wait4b.active, 1);
+  EXPECT_EQ(wait4b.script, slot);
+  wait4b.active = 0;
+  scripting_resume_script(slot);
+  EXPECT_EQ(notes(), Notes{"pressed"});
+
+  notes().clear();
+  slot = world.run("picture", "yield.show_bmp('Tiles/none.bmp', true)\nplux.note('closed')");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(showb.active, 1);
+  EXPECT_EQ(showb.showdot, 1);
+  EXPECT_EQ(showb.script, slot);
+  showb.active = 0;
+  scripting_resume_script(slot);
+  EXPECT_EQ(notes(), Notes{"closed"});
+}
+
+TEST(LuaYield, AFadeOutResumesWhenItEnds) {
+  LuaGameWorld world;
+  const int slot = world.run("dark", "yield.fade_down()\nplux.note('black')");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(process_downcycle, 1);
+  EXPECT_EQ(cycle_script, slot);
+  LuaGameWorld::frames(100);
+  EXPECT_EQ(notes(), Notes{"black"});
+}
+
+TEST(LuaYield, AFadeOutDuringAFadeInArmsNothingAndDoesNotWait) {
+  LuaGameWorld world;
+  LogCapture log;
+  process_upcycle = 1;
+  cycle_script = 0;
+  world.run("dark", "yield.fade_down()\nplux.note('went on')");
+  EXPECT_EQ(notes(), Notes{"went on"});
+  EXPECT_EQ(process_downcycle, 0);
+  EXPECT_EQ(cycle_script, 0);
+  EXPECT_TRUE(log.contains("[Lua] dark.lua:2: fade_down() called during fade_up(), ignoring fade_down()"))
+      << log.text();
+}
+
+TEST(LuaYield, AFadeInDuringAFadeOutIsForced) {
+  LuaGameWorld world;
+  LogCapture log;
+  process_downcycle = 1;
+  const int slot = world.run("light", "yield.fade_up()\nplux.note('light')");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(process_downcycle, 0);
+  EXPECT_EQ(process_upcycle, 1);
+  EXPECT_EQ(cycle_script, slot);
+  EXPECT_TRUE(log.contains("[Lua] light.lua:2: fade_up() called during fade_down(), forcing fade_up()")) << log.text();
+}
+
+TEST(LuaYield, CallsWithNothingToWaitForGoOn) {
+  LuaGameWorld world;
+  world.run("music", "plux.note(yield.playmidi('none.mid'))\nplux.note('went on')");
+  EXPECT_EQ(notes(), (Notes{"false", "went on"}));
+}
+
+TEST(LuaYield, DrawScreenWaitsOnlyForAScriptTheBuildKills) {
+  LuaGameWorld world;
+  world.run("keeper", "plux.note(yield.draw_screen())\nplux.note('kept')", 1000);
+  EXPECT_EQ(notes(), (Notes{"false", "kept"}));
+  notes().clear();
+  const int s = live_sprite();
+  const int slot = world.run("builder", "plux.note(yield.draw_screen())\nplux.note('never')", s);
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(scripting_slot(slot), nullptr);
+}
+
+TEST(LuaYield, AScriptedMoveResumesWhenItIsDone) {
+  LuaGameWorld world;
+  const int s = live_sprite(200, 200);
+  spr[s].speed = 1;
+  const int slot = world.run("walker", "plux.get_sprite(" + n(s) + "):move_stop(6, 230, true)\nplux.note('arrived')");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(spr[s].move_script, slot);
+  LuaGameWorld::frames(200);
+  EXPECT_EQ(notes(), Notes{"arrived"});
+  EXPECT_GE(spr[s].x, 230);
+}
+
+TEST(LuaYield, AMoveOfNoSpriteEndsTheScriptWithAnError) {
+  LuaGameWorld world;
+  LogCapture log;
+  world.run("walker", "plux.get_sprite(7000):move_stop(6, 230, true)\nplux.note('arrived')");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_TRUE(log.contains("move_stop: invalid sprite 7000")) << log.text();
+}
+
+TEST(LuaYield, KillThisTaskEndsTheCallingScript) {
+  LuaGameWorld world;
+  const int slot = world.run("quitter", "plux.note('going')\nyield.kill_this_task()\nplux.note('still here')");
+  EXPECT_EQ(notes(), Notes{"going"});
+  EXPECT_EQ(scripting_slot(slot), nullptr);
+  LuaGameWorld::frames(10);
+  EXPECT_EQ(notes(), Notes{"going"});
+}
+
+TEST(LuaYield, KillGamePostsTheQuitEvent) {
+  LuaGameWorld world;
+  SDL_FlushEvent(SDL_QUIT);
+  world.run("ender", "yield.kill_game()");
+  EXPECT_TRUE(SDL_HasEvent(SDL_QUIT));
+  SDL_FlushEvent(SDL_QUIT);
+}
+
+TEST(LuaYield, TheBowResumesTheScriptThatDrewIt) {
+  LuaGameWorld world;
+  live_sprite();
+  const int slot = world.run("archer", "yield.activate_bow()\nplux.note('shot')");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(bow.active, 1);
+  EXPECT_EQ(bow.script, slot);
+}
+
+// ---- The choice menu ----
+
+TEST(LuaChoiceMenu, PreparedOptionsAreShownAndTheAnswerResumesTheScript) {
+  LuaGameWorld world;
+  const int slot = world.run("menu",
+                             "choice_menu.prepare('Which way?', 120, 4)\n"
+                             "choice_menu.add_choice(7, 'North')\n"
+                             "choice_menu.add_choice(9, 'South')\n"
+                             "choice_menu.show()\n"
+                             "plux.note('answered')");
+  EXPECT_TRUE(notes().empty());
+  EXPECT_EQ(game_choice.active, 1);
+  EXPECT_EQ(game_choice.script, slot);
+  EXPECT_EQ(game_choice.last, 2);
+  EXPECT_STREQ(game_choice.buffer, "Which way?");
+  EXPECT_EQ(game_choice.newy, 120);
+  EXPECT_EQ(game_choice.color, 4);
+  EXPECT_STREQ(game_choice.line[1], "North");
+  EXPECT_STREQ(game_choice.line[2], "South");
+  EXPECT_EQ(game_choice.line_return[1], 7);
+  EXPECT_EQ(game_choice.line_return[2], 9);
+  EXPECT_EQ(game_choice.cur, 1);
+  game_choice_stop();
+  scripting_resume_script(slot);
+  EXPECT_EQ(notes(), Notes{"answered"});
+}
+
+TEST(LuaChoiceMenu, OptionTextsNameButtonsAndSaveSlots) {
+  LuaGameWorld world;
+  struct Case {
+    int number;
+    const char* text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {3, "Press &buttoninfo now", "Press Magic now"},
+      {1, "&buttoninfo", "Attack"},
+      {18, "&buttoninfo", "Up"},
+      {11, "&buttoninfo", "Error: not mapped"},
+      {5, "&savegameinfo", "Slot 5 - Empty"},
+      {5, "Load &savegameinfo", "Load &savegameinfo"},
+  };
+  eval("choice_menu.prepare(nil, 0, 0)");
+  EXPECT_STREQ(game_choice.buffer, "");
+  int position = 1;
+  for (const Case& c : cases) {
+    eval("choice_menu.add_choice(" + n(c.number) + ", '" + c.text + "')");
+    EXPECT_STREQ(game_choice.line[position], c.shown) << c.text;
+    position++;
+  }
+}
+
+TEST(LuaChoiceMenu, LongTextsAreCutAndTheMenuHoldsTwentyOptions) {
+  LuaGameWorld world;
+  LogCapture log;
+  eval("choice_menu.prepare(string.rep('t', 4000), 0, 0)");
+  EXPECT_EQ(std::string(game_choice.buffer).size(), 2999u);
+  eval("for i = 1, 21 do choice_menu.add_choice(i, string.rep('o', 150)) end");
+  EXPECT_EQ(game_choice.last, 21);
+  EXPECT_EQ(std::string(game_choice.line[20]).size(), 100u);
+  EXPECT_TRUE(log.contains("the menu holds 20 options")) << log.text();
+}
+
+// ---- The engine table ----
+
+TEST(LuaEngineTable, FindScriptFindsLuaFilesOnly) {
+  LuaGameWorld world;
+  harness::write_file(world.base() / "story" / "found.lua", "");
+  harness::write_file(world.base() / "story" / "plain.c", "void main() { }\n");
+  const std::string path = eval("return engine.find_script('found')");
+  EXPECT_NE(path.find("story/found.lua"), std::string::npos) << path;
+  EXPECT_EQ(eval("return select('#', engine.find_script('plain'))"), "1");
+  EXPECT_EQ(eval("return engine.find_script('plain')"), "nil");
+  EXPECT_EQ(eval("return engine.find_script('missing')"), "nil");
+}
+
+}  // namespace
