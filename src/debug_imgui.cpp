@@ -989,13 +989,14 @@ static std::string pluxc_loaded_text(int script) {
   return text;
 }
 
-std::string dbg_script_text(int script) {
+const std::string& dbg_script_text(int script) {
   // Read once per load of the slot, not once per frame.
   static int shown_script = -1;
   static unsigned shown_generation = 0;
   static std::string shown_text;
+  static const std::string none;
   const scriptinfo* info = scripting_slot(script);
-  if (info == nullptr || pluxc_refinfo(script) == nullptr) return "";
+  if (info == nullptr || pluxc_refinfo(script) == nullptr) return none;
   if (script != shown_script || info->generation != shown_generation) {
     shown_text = pluxc_loaded_text(script);
     shown_script = script;
@@ -1032,9 +1033,9 @@ static void dbg_window_scripts() {
     }
     ImGui::EndTable();
   }
-  std::string text = dbg_script_text(myscript);
-  if (!text.empty())
-    ImGui::InputTextMultiline("##SelectedScript", text.data(), text.size() + 1, ImVec2(0, 0),
+  // Read-only: the GUI never writes into the kept text.
+  if (const std::string& text = dbg_script_text(myscript); !text.empty())
+    ImGui::InputTextMultiline("##SelectedScript", const_cast<char*>(text.c_str()), text.size() + 1, ImVec2(0, 0),
                               ImGuiInputTextFlags_ReadOnly);
   ImGui::Separator();
   ImGui::TextUnformatted("Scrips to show:");

@@ -113,7 +113,8 @@ void dbg_cheat_set(DbgCheatValue value, int wanted);
 // slot ("" when there is none); the slot whose text is shown.
 int dbg_scripts_in_use();
 std::string dbg_script_data_text(int script);
-std::string dbg_script_text(int script);
+// The text stays valid until the next call.
+const std::string& dbg_script_text(int script);
 void dbg_scripts_select(int script);
 int dbg_scripts_selected();
 
@@ -139,6 +140,7 @@ void dbg_audio_choose_opl_emulator(int emulator);
 
 // System Information: the bullet lines before the graphics mode.
 std::vector<std::string> dbg_system_info_lines();
+
 
 // ---- Sprite windows ----
 // What the controls of the Sprites window do. The live sprite edited is one
