@@ -13,6 +13,9 @@ inline constexpr int GAME_CHOICE_MAX_OPTIONS = 20;   // options 1..20
 inline constexpr int GAME_CHOICE_TITLE_SIZE = 3000;  // with its terminator
 inline constexpr int GAME_CHOICE_LINE_SIZE = 101;    // with its terminator
 inline constexpr int GAME_CHOICE_DEFAULT_Y = -5000;  // `newy`: the menu's own placement
+// Script placements are kept within +-this, far off the screen, so that the
+// menu's sums of heights and positions stay in range.
+inline constexpr int GAME_CHOICE_PLACEMENT_LIMIT = 100000;
 inline constexpr int GAME_CHOICE_DEFAULT_TOP = 94;   // top of the options by default
 inline constexpr int GAME_CHOICE_LIST_BOTTOM = 335;  // options are measured down to here
 inline constexpr int GAME_CHOICE_BOX_LEFT = 184;     // the option and title box

@@ -229,8 +229,9 @@ TEST_F(ChoiceMenu, LongListsArePagedAtTheLastOptionThatFits) {
   EXPECT_GE(game_choice.cur_view_end, 10);
 }
 
-TEST_F(ChoiceMenu, OptionsTooTallForAnyPageEachGetAPageOfTheirOwn) {
-  for (int newy : {330, 2000}) {
+// Below 335 not even one option fits, which still makes a page of its own.
+TEST_F(ChoiceMenu, WhereverTheListStandsTheSelectedOptionIsShown) {
+  for (int newy : {330, 2000, GAME_CHOICE_PLACEMENT_LIMIT, -GAME_CHOICE_PLACEMENT_LIMIT}) {
     open({LONG_OPTION, LONG_OPTION, LONG_OPTION, LONG_OPTION}, newy);
     for (int step = 0; step < 6; step++) {
       tap(DOWN);

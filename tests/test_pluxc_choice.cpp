@@ -166,6 +166,18 @@ TEST_F(ChoiceBlocks, WithoutSetYTheMenuKeepsItsOwnPlacement) {
   EXPECT_STREQ(game_choice.buffer, "");
 }
 
+TEST_F(ChoiceBlocks, AnyPlacementKeepsTheMenusArithmeticInRange) {
+  for (const char* y : {"2147483647", "-2147483648", "99999999999"}) {
+    run(std::string("  choice_start\n  set_y ") + y + "\n  \"a\"\n  \"b\"\n  choice_end\n  note(&result);\n");
+    ASSERT_EQ(game_choice.active, 1) << y;
+    tap(DOWN);
+    game_choice_renderer_render();
+    EXPECT_EQ(game_choice.cur, 2) << y;
+    tap(ATTACK);
+  }
+  EXPECT_EQ(calls(), (std::vector<std::string>{"note(2)", "note(2)", "note(2)"}));
+}
+
 TEST_F(ChoiceBlocks, BlankTitleLinesShrink) {
   struct Case {
     const char* blank_lines;
