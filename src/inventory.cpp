@@ -248,18 +248,23 @@ static void draw_cursor() {
   draw_item(play.curitem, play.item_type, INVENTORY_SEQUENCE, item_pic);
 }
 
+void inventory_arm_slot(item_type type, int slot) {
+  const item_list list = list_of(type);
+  const int i = slot - 1;
+  if (!in_list(list, i)) return;
+  if (in_list(list, armed_value(list) - 1)) run_if_loaded(*list.script, "DISARM");
+  set_armed_value(list, slot);
+  *list.script = scripting_load_script(name_of(list.slots[i]), SCRIPT_SPRITE_PERSISTENT, 0);
+  run_if_loaded(*list.script, "ARM");
+  run_if_loaded(*list.script, "ARMMOVIE");
+  draw_status_all();
+}
+
 static void select_under_cursor() {
   const item_list list = list_of(play.item_type);
   if (!list.slots[play.curitem].active) return;
   SoundPlayEffect(SOUND_SELECT, 42050, 0, 0, 0);
-  if (in_list(list, armed_value(list) - 1)) run_if_loaded(*list.script, "DISARM");
-  // "DISARM" may have loaded a game, which moves the cursor.
-  if (!in_list(list, play.curitem)) return;
-  set_armed_value(list, play.curitem + 1);
-  *list.script = scripting_load_script(name_of(list.slots[play.curitem]), SCRIPT_SPRITE_PERSISTENT, 0);
-  run_if_loaded(*list.script, "ARM");
-  run_if_loaded(*list.script, "ARMMOVIE");
-  draw_status_all();
+  inventory_arm_slot(play.item_type, play.curitem + 1);
 }
 
 // One cursor step in the weapon grid; false when the move is blocked.

@@ -32,6 +32,12 @@ void kill_mitem_script(const char* name);
 void arm_weapon();
 void arm_magic();
 
+// Arms slot `slot` (1-based) of a list as selecting it on the inventory
+// screen does, without the sound and whether or not the slot is active:
+// "DISARM" of what was armed, the slot's script loaded for sprite 1000, its
+// "ARM" and "ARMMOVIE", the status bar redrawn. Outside the list: nothing.
+void inventory_arm_slot(item_type type, int slot);
+
 // One frame of the inventory screen.
 void process_item();
 // Draws picture (mseq, mframe) at slot `index` of grid `type` on the back
