@@ -17,6 +17,7 @@
 #include "brain_pig.h"
 #include "brain_pointer.h"
 #include "brain_simple.h"
+#include "brain_text.h"
 #include "game_state.h"
 #include "gfx_sprites.h"
 #include "live_sprite.h"
@@ -35,7 +36,7 @@ static constexpr std::array<brain_function, BRAIN_COUNT> PROGRAM_BRAINS{
     one_time_brain,           // 5
     repeat_brain,             // 6
     one_time_brain_for_real,  // 7
-    nullptr,                  // 8 text
+    text_brain,               // 8
     pill_brain,               // 9
     dragon_brain,             // 10
     missile_brain_repeat,     // 11
