@@ -6,10 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <imgui.h>
-#include <imgui_internal.h>
-#include <unistd.h>
 
-#include <cfloat>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +15,7 @@
 #include "IOGfxDisplay.h"
 #include "app.h"
 #include "debug.h"
+#include "debug_gui.h"
 #include "debug_imgui.h"
 #include "gfx.h"
 #include "input.h"
@@ -25,50 +23,19 @@
 #include "log.h"
 #include "pluxc.h"
 #include "pluxc_console.h"
-#include "sample_writers.h"
-#include "script_game_world.h"
 #include "sfx.h"
 
 namespace fs = std::filesystem;
 using harness::LogCapture;
 using harness::TempDir;
+using debug_gui::DebugGuiWorld;
+using debug_gui::frame;
+using debug_gui::window_shown;
+using debug_gui::RECORD;
+using debug_gui::SQUARE;
 using Item = DebugMenuItem;
 
 namespace {
-
-constexpr int SQUARE = 5;
-constexpr int RECORD = 1;
-
-// A playing game on the dummy display, PluxC scripts run by the real
-// interpreter, the GUI's fonts built by one shown frame.
-class InspectWorld : public script_game::ScriptGameWorld {
- public:
-  InspectWorld() {
-    sample::write_tilesets(base(), 50, 50);
-    add_screen(SQUARE, RECORD, editor_screen{});
-    *pplayer_map = SQUARE;
-    set_mode(MODE_PLAY);
-    debug_mode = 0;
-    g_display->flip(IOGFX_backbuffer, nullptr, false, false);
-    debug_mode = 1;
-  }
-  ~InspectWorld() { debug_mode = 0; }
-};
-
-void gui_frame() {
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(640, 480);
-  io.DeltaTime = 1.0f / 60.0f;
-  io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-  ImGui::NewFrame();
-  dbg_imgui();
-  ImGui::Render();
-}
-
-bool window_shown(const char* title) {
-  const ImGuiWindow* window = ImGui::FindWindowByName(title);
-  return window != nullptr && window->Active;
-}
 
 const Item inspection_items[] = {Item::Gamepad,   Item::DebugLog, Item::UltimateCheat,    Item::Scripts,
                                  Item::Variables, Item::Audio,    Item::SystemInformation};
@@ -91,30 +58,30 @@ class InDirectory {
 // ---- Drawing ----------------------------------------------------------------
 
 TEST(InspectWindows, EveryWindowDrawsInAGuiFrameWithEveryPartShown) {
-  InspectWorld world;
+  DebugGuiWorld world;
   const int slot = world.load("shown", "  int &here = 4;\n");
   dbg_scripts_select(slot);
   scripting_make_int("&glob", 3, 0);
   dbg.devmode = true;
   pluxc_console_show();
   for (Item item : inspection_items) dbg_menu_choose(item);
-  for (int i = 0; i < 3; i++) gui_frame();
+  for (int i = 0; i < 3; i++) frame();
   for (const char* title : inspection_titles) EXPECT_TRUE(window_shown(title)) << title;
   // The same windows through the display's own GUI frame.
   for (int i = 0; i < 2; i++) g_display->flip(IOGFX_backbuffer, nullptr, false, false);
   pluxc_console_hide();
   for (Item item : inspection_items) dbg_menu_choose(item);
-  gui_frame();
+  frame();
   for (const char* title : inspection_titles) EXPECT_FALSE(window_shown(title)) << title;
 }
 
 TEST(InspectWindows, WindowsDrawWithoutDeveloperModeAndInTrueColour) {
   for (bool true_colour : {false, true}) {
     truecolor = true_colour;
-    InspectWorld world;
+    DebugGuiWorld world;
     dbg.devmode = false;
     for (Item item : inspection_items) dbg_menu_choose(item);
-    for (int i = 0; i < 2; i++) gui_frame();
+    for (int i = 0; i < 2; i++) frame();
     for (const char* title : inspection_titles) EXPECT_TRUE(window_shown(title)) << title << " " << true_colour;
     for (Item item : inspection_items) dbg_menu_choose(item);
   }
@@ -124,7 +91,7 @@ TEST(InspectWindows, WindowsDrawWithoutDeveloperModeAndInTrueColour) {
 // ---- Gamepad and Joystick ---------------------------------------------------
 
 TEST(InspectGamepad, ReinitialiseRunsInputStartUpWithTheJoystickOn) {
-  InspectWorld world;
+  DebugGuiWorld world;
   joystick = 0;
   input_set_button_action(0, ACTION_MAP);
   dbg_gamepad_reinitialise();
@@ -133,7 +100,7 @@ TEST(InspectGamepad, ReinitialiseRunsInputStartUpWithTheJoystickOn) {
 }
 
 TEST(InspectGamepad, ReloadButtonMapReadsTheFileInTheWorkingDirectory) {
-  InspectWorld world;
+  DebugGuiWorld world;
   TempDir dir;
   InDirectory in(dir.path());
   {
@@ -147,7 +114,7 @@ TEST(InspectGamepad, ReloadButtonMapReadsTheFileInTheWorkingDirectory) {
 }
 
 TEST(InspectGamepad, TestRumbleWithoutADeviceDoesNothing) {
-  InspectWorld world;
+  DebugGuiWorld world;
   ASSERT_EQ(jinfo, nullptr);
   dbg_gamepad_test_rumble();
 }
@@ -155,7 +122,7 @@ TEST(InspectGamepad, TestRumbleWithoutADeviceDoesNothing) {
 // ---- Log --------------------------------------------------------------------
 
 TEST(InspectLog, CopiesTheLastMessageOrTheWholeLogToTheClipboard) {
-  InspectWorld world;
+  DebugGuiWorld world;
   log_clear_buffer();
   log_output(nullptr, SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO, "first line");
   log_output(nullptr, SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO, "%d second");
@@ -169,12 +136,12 @@ TEST(InspectLog, CopiesTheLastMessageOrTheWholeLogToTheClipboard) {
 }
 
 TEST(InspectLog, WindowShowsTheLogAfterItIsCleared) {
-  InspectWorld world;
+  DebugGuiWorld world;
   dbg_menu_choose(Item::DebugLog);
   log_output(nullptr, SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO, "%s%s%n shown unformatted");
-  gui_frame();
+  frame();
   log_clear_buffer();
-  gui_frame();
+  frame();
   std::string left;
   log_read_buffer([&left](std::string_view text) { left.assign(text); });
   EXPECT_EQ(left, "");
@@ -184,7 +151,7 @@ TEST(InspectLog, WindowShowsTheLogAfterItIsCleared) {
 // ---- Ultimate Cheat ---------------------------------------------------------
 
 TEST(InspectCheat, RefillUnlockUnfreeze) {
-  InspectWorld world;
+  DebugGuiWorld world;
   *plifemax = 40;
   *plife = 3;
   dbg_cheat_refill_health();
@@ -198,7 +165,7 @@ TEST(InspectCheat, RefillUnlockUnfreeze) {
 }
 
 TEST(InspectCheat, KillEnemiesSetsPendingDamageOfEverySpriteButThePlayer) {
-  InspectWorld world;
+  DebugGuiWorld world;
   const int last = MAX_LIVE_SPRITES - 1;
   spr[1].hitpoints = 20;
   spr[2].hitpoints = 7;
@@ -215,7 +182,7 @@ TEST(InspectCheat, KillEnemiesSetsPendingDamageOfEverySpriteButThePlayer) {
 }
 
 TEST(InspectCheat, SliderValuesAreClampedToTheirRanges) {
-  InspectWorld world;
+  DebugGuiWorld world;
   struct Case {
     DbgCheatValue value;
     int wanted;
@@ -239,7 +206,7 @@ TEST(InspectCheat, SliderValuesAreClampedToTheirRanges) {
 }
 
 TEST(InspectCheat, LifeEndsAtTheCurrentLifemaxAndLoweringLifemaxLeavesLife) {
-  InspectWorld world;
+  DebugGuiWorld world;
   *plifemax = 30;
   dbg_cheat_set(DbgCheatValue::Life, 50);
   EXPECT_EQ(*plife, 30);
@@ -253,7 +220,7 @@ TEST(InspectCheat, LifeEndsAtTheCurrentLifemaxAndLoweringLifemaxLeavesLife) {
 }
 
 TEST(InspectCheat, LoadDrawScreenLoadsTheSquaresRecordOrLeavesTheScreen) {
-  InspectWorld world;
+  DebugGuiWorld world;
   editor_screen screen{};
   std::snprintf(screen.script, sizeof screen.script, "%s", "marked");
   world.add_screen(SQUARE + 1, RECORD + 1, screen);
@@ -270,14 +237,14 @@ TEST(InspectCheat, LoadDrawScreenLoadsTheSquaresRecordOrLeavesTheScreen) {
 // ---- Scripts ----------------------------------------------------------------
 
 TEST(InspectScripts, NoScriptShowsNothingBelowTheTable) {
-  InspectWorld world;
+  DebugGuiWorld world;
   EXPECT_EQ(dbg_scripts_in_use(), 0);
   EXPECT_EQ(dbg_scripts_selected(), 0);
   EXPECT_EQ(dbg_script_text(dbg_scripts_selected()), "");
 }
 
 TEST(InspectScripts, ListsSlotsAndShowsTheSelectedText) {
-  InspectWorld world;
+  DebugGuiWorld world;
   const int first = world.load("one", "  int &a = 1;\n");
   const int second = world.load("two", "  int &b = 2;\n  wait(1);\n", 0, "void other()\n{\n}\n");
   EXPECT_EQ(dbg_scripts_in_use(), 2);
@@ -296,7 +263,7 @@ TEST(InspectScripts, ListsSlotsAndShowsTheSelectedText) {
 }
 
 TEST(InspectScripts, AReloadedSlotShowsItsNewText) {
-  InspectWorld world;
+  DebugGuiWorld world;
   const int slot = world.load("again", "  int &a = 1;\n");
   EXPECT_NE(dbg_script_text(slot).find("&a"), std::string::npos);
   scripting_kill_script(slot);
@@ -307,7 +274,7 @@ TEST(InspectScripts, AReloadedSlotShowsItsNewText) {
 // ---- Variables --------------------------------------------------------------
 
 TEST(InspectVariables, CountsActiveEntriesAndHidesGlobals) {
-  InspectWorld world;
+  DebugGuiWorld world;
   const int before = dbg_vars_in_use();
   scripting_make_int("&glob", 1, 0);
   const int slot = world.load("owner", "");
@@ -329,7 +296,7 @@ TEST(InspectVariables, CountsActiveEntriesAndHidesGlobals) {
 }
 
 TEST(InspectVariables, WindowWithUnterminatedNamesAndHiddenGlobalsDraws) {
-  InspectWorld world;
+  DebugGuiWorld world;
   scripting_make_int("&glob", 1, 0);
   const int glob = var_exists("&glob", 0);
   std::memset(play.var[glob].name, 'g', sizeof play.var[glob].name);
@@ -337,8 +304,8 @@ TEST(InspectVariables, WindowWithUnterminatedNamesAndHiddenGlobalsDraws) {
   dbg_menu_choose(Item::Variables);
   for (bool hide : {false, true}) {
     dbg_variables_hide_globals(hide);
-    gui_frame();
-    gui_frame();
+    frame();
+    frame();
     EXPECT_TRUE(window_shown("Variables"));
   }
   dbg_menu_choose(Item::Variables);
@@ -347,7 +314,7 @@ TEST(InspectVariables, WindowWithUnterminatedNamesAndHiddenGlobalsDraws) {
 // ---- Audio Settings ---------------------------------------------------------
 
 TEST(InspectAudio, VolumesFollowChangesMadeElsewhere) {
-  InspectWorld world;
+  DebugGuiWorld world;
   sfx_set_global_volume(0.25f);
   Mix_VolumeMusic(40);
   dbg_audio_follow_volumes();
@@ -355,13 +322,13 @@ TEST(InspectAudio, VolumesFollowChangesMadeElsewhere) {
   EXPECT_EQ(dbg.musvol, 40);
   dbg_menu_choose(Item::Audio);
   sfx_set_global_volume(1.5f);
-  gui_frame();
+  frame();
   EXPECT_FLOAT_EQ(dbg.sfxvol, 1.5f);
   dbg_menu_choose(Item::Audio);
 }
 
 TEST(InspectAudio, VolumeSettersClampAndApply) {
-  InspectWorld world;
+  DebugGuiWorld world;
   struct Case {
     float sfx, sfx_expected;
     int music, music_expected;
@@ -377,7 +344,7 @@ TEST(InspectAudio, VolumeSettersClampAndApply) {
 }
 
 TEST(InspectAudio, SpeechParametersReachTheSynthesiser) {
-  InspectWorld world;
+  DebugGuiWorld world;
   dbg_audio_set_speech_params(3000, 4, 12, 5);
   const sfx_speech_params p = sfx_get_speech_params();
   EXPECT_FLOAT_EQ(p.base_frequency, 3000.0f);
@@ -402,14 +369,14 @@ TEST(InspectAudio, DistanceModelTexts) {
 }
 
 TEST(InspectAudio, FftBarsAreEverySecondSpectrumValue) {
-  InspectWorld world;
+  DebugGuiWorld world;
   const std::array<float, 256> spectrum = sfx_get_spectrum();
   const std::array<float, DBG_FFT_BARS> bars = dbg_audio_fft_bars();
   for (int i = 0; i < DBG_FFT_BARS; i++) EXPECT_FLOAT_EQ(bars[i], spectrum[2 * i]) << "bar " << i;
 }
 
 TEST(InspectAudio, MidiPlayerAndEmulatorChoicesAreLoggedOnly) {
-  InspectWorld world;
+  DebugGuiWorld world;
   LogCapture log;
   const int before = midiplayer;
   dbg_audio_choose_midi_player(3);
@@ -422,7 +389,7 @@ TEST(InspectAudio, MidiPlayerAndEmulatorChoicesAreLoggedOnly) {
 // ---- System Information -----------------------------------------------------
 
 TEST(InspectSystem, InformationLines) {
-  InspectWorld world;
+  DebugGuiWorld world;
   const std::vector<std::string> lines = dbg_system_info_lines();
   const char* const starts[] = {"SDL Revision: ", "Platform: Linux", "Video driver: dummy", "Audio driver: ",
                                 "System RAM: "};

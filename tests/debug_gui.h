@@ -1,0 +1,56 @@
+// Test helpers of the debug interface: a playing world on the dummy display
+// whose GUI fonts are built (one shown frame), PluxC scripts ready to load,
+// one GUI frame drawn by dbg_imgui alone, and whether a window drew in it.
+#pragma once
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <cfloat>
+
+#include "IOGfxDisplay.h"
+#include "debug_imgui.h"
+#include "gfx.h"
+#include "log.h"
+#include "sample_writers.h"
+#include "script_game_world.h"
+
+namespace debug_gui {
+
+inline constexpr int SQUARE = 5;
+inline constexpr int RECORD = 1;
+
+// Playing on map square SQUARE (an empty screen record RECORD), debug mode on.
+class DebugGuiWorld : public script_game::ScriptGameWorld {
+ public:
+  DebugGuiWorld() {
+    sample::write_tilesets(base(), 50, 50);
+    add_screen(SQUARE, RECORD, editor_screen{});
+    *pplayer_map = SQUARE;
+    set_mode(MODE_PLAY);
+    debug_mode = 0;
+    g_display->flip(IOGFX_backbuffer, nullptr, false, false);
+    debug_mode = 1;
+  }
+  ~DebugGuiWorld() { debug_mode = 0; }
+};
+
+// One GUI frame of a `display`-sized window drawn by dbg_imgui alone.
+inline void frame(ImVec2 display = ImVec2(640, 480), ImVec2 mouse = ImVec2(-FLT_MAX, -FLT_MAX), bool down = false) {
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = display;
+  io.DeltaTime = 1.0f / 60.0f;
+  io.MousePos = mouse;
+  io.MouseDown[0] = down;
+  ImGui::NewFrame();
+  dbg_imgui();
+  ImGui::Render();
+}
+
+// True when the window titled `title` drew in the last frame.
+inline bool window_shown(const char* title) {
+  const ImGuiWindow* window = ImGui::FindWindowByName(title);
+  return window != nullptr && window->Active;
+}
+
+}  // namespace debug_gui
