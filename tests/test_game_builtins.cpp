@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "brain.h"
 #include "brain_human.h"
 #include "input.h"
 #include "inventory.h"
@@ -213,6 +214,23 @@ TEST_F(GameBuiltins, TheBowPoseWaitsForTheRelease) {
   EXPECT_EQ(bow.hitme, 0);
   EXPECT_EQ(global("&step"), 0);
   EXPECT_EQ(result_of("get_last_bow_power()"), 321);
+}
+
+TEST_F(GameBuiltins, ReleasingTheDrawnBowResumesTheScriptWithItsPower) {
+  spr[1].brain = BRAIN_PLAYER;
+  spr[1].dir = 2;
+  bow.last_power = 321;
+  frame_test::key(SDL_SCANCODE_LCTRL, true);
+  world_->run("archer", "activate_bow();\n&step = 2;\n&got = get_last_bow_power();\n");
+  ScriptGameWorld::frames(30);
+  EXPECT_EQ(global("&step"), 0) << "still drawn while attack is held";
+  frame_test::key(SDL_SCANCODE_LCTRL, false);
+  // The player's brain runs every 33 ms.
+  ScriptGameWorld::frames(4);
+  EXPECT_EQ(global("&step"), 2);
+  EXPECT_EQ(bow.active, 0);
+  EXPECT_NE(bow.last_power, 321) << "the release stored the charge";
+  EXPECT_EQ(global("&got"), bow.last_power);
 }
 
 TEST(GameBuiltinsSpeed, ASpeedOfZeroCountsOnlyUnderTheOlderRules) {
