@@ -567,8 +567,10 @@ struct sprite_property {
 };
 
 #define QUODDLE_FIELD(member) [](sp& s) -> int& { return s.member; }
-#define QUODDLE_INT(member) {#member, kind::integer, access::get_set, QUODDLE_FIELD(member), effect::none}
-#define QUODDLE_BOOL(member) {#member, kind::boolean, access::get_set, QUODDLE_FIELD(member), effect::none}
+#define QUODDLE_INT(member) \
+  { #member, kind::integer, access::get_set, QUODDLE_FIELD(member), effect::none }
+#define QUODDLE_BOOL(member) \
+  { #member, kind::boolean, access::get_set, QUODDLE_FIELD(member), effect::none }
 const sprite_property SPRITE_PROPERTIES[] = {
     {"active", kind::boolean, access::get_set, nullptr, effect::active},
     QUODDLE_INT(attack_hit_sound),
@@ -769,9 +771,10 @@ int set_sprite_value(lua_State* L) {
 enum class editor_field { type, seq, frame, sprite };
 
 bool find_editor_field(std::string_view name, editor_field& field) {
-  static constexpr std::pair<const char*, editor_field> names[] = {
-      {"type", editor_field::type}, {"seq", editor_field::seq}, {"frame", editor_field::frame},
-      {"sprite", editor_field::sprite}};
+  static constexpr std::pair<const char*, editor_field> names[] = {{"type", editor_field::type},
+                                                                   {"seq", editor_field::seq},
+                                                                   {"frame", editor_field::frame},
+                                                                   {"sprite", editor_field::sprite}};
   for (const auto& [text, f] : names)
     if (name == text) {
       field = f;
@@ -842,10 +845,13 @@ int get_soundbank_value(lua_State* L) {
   if (!voice_usable(voice)) return 0;
   static constexpr std::pair<const char*, int (*)(int)> flags[] = {
       {"survive", sound_get_survive}, {"pause", sound_get_pause}, {"repeating", sound_get_looping}};
-  static constexpr std::pair<const char*, int (*)(int)> numbers[] = {
-      {"vol", sound_get_vol},   {"pan", sound_get_pan},         {"hz", sound_get_hz},
-      {"speed", sound_get_speed}, {"looppoint", sound_get_loop_point}, {"loopcount", sound_get_loop_count},
-      {"pos", sound_get_pos}};
+  static constexpr std::pair<const char*, int (*)(int)> numbers[] = {{"vol", sound_get_vol},
+                                                                     {"pan", sound_get_pan},
+                                                                     {"hz", sound_get_hz},
+                                                                     {"speed", sound_get_speed},
+                                                                     {"looppoint", sound_get_loop_point},
+                                                                     {"loopcount", sound_get_loop_count},
+                                                                     {"pos", sound_get_pos}};
   const std::string_view wanted(name);
   for (const auto& [text, getter] : flags)
     if (wanted == text) return push_boolean(L, getter(voice) != 0);
@@ -1054,7 +1060,8 @@ int get_rand_sprite_with_this_brain(lua_State* L) {
   Args a(L, 2);
   const int brain = a.integer(1);
   const int found = scripting_rand_sprite_with_brain(brain, a.integer(2));
-  if (found == 0) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧠 Get rand brain can't find any brains with %d.", brain);
+  if (found == 0)
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧠 Get rand brain can't find any brains with %d.", brain);
   return push_integer(L, found);
 }
 

@@ -81,7 +81,7 @@ void scripting_playavi(const char* file) {
   const std::string path = paths_questletfile(file);
   if (path.empty()) return;
   // The player gets its own argv, never a command line a shell would read.
-  const std::vector<std::string> argv = {"ffplay", "-fs", "-autoexit", "-noborder", "-exitonkeydown",
+  const std::vector<std::string> argv = {"ffplay",           "-fs", "-autoexit", "-noborder", "-exitonkeydown",
                                          "-exitonmousedown", path};
   if (!io_run_tool(argv))
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎥 Could not start the video player for %s", path.c_str());

@@ -6,14 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "app.h"
 #include "editor_screen.h"
 #include "game_state.h"
 #include "harness.h"
-#include "app.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
-#include "savegame.h"
 #include "lua_game_world.h"
+#include "savegame.h"
 #include "scripting.h"
 
 using harness::LogCapture;
@@ -35,26 +35,16 @@ void expect_cases(std::initializer_list<Case> cases) {
 TEST(LuaGameTable, AnswersAsItsFunctionsSay) {
   LuaGameWorld world;
   expect_cases({
-      {"return plux.get_client_fork()", "3"},
-      {"return plux.get_client_version()", "86"},
-      {"return plux.get_version()", "108"},
-      {"return plux.get_burn()", "1"},
-      {"return plux.get_platform()", "0"},
-      {"return plux.math_mod(17, 5)", "2"},
-      {"return plux.math_mod(-17, 5)", "-2"},
-      {"return plux.math_mod(math.mininteger, -1)", "0"},
-      {"return plux.math_abs(-12)", "12"},
-      {"return plux.math_sqrt(17)", "4"},
-      {"return plux.math_sqrt(-16)", "4"},
-      {"return plux.free_items()", "16"},
-      {"return plux.free_magic()", "8"},
-      {"return plux.count_item('sword')", "0"},
-      {"return plux.get_magic('fire')", "0"},
-      {"return plux.scripts_used()", "0"},
-      {"return plux.screenlock(1)", "1"},
-      {"return plux.screenlock(7)", "1"},
-      {"return plux.screenlock(0)", "0"},
-      {"return plux.get_truecolor()", "0"},
+      {"return plux.get_client_fork()", "3"}, {"return plux.get_client_version()", "86"},
+      {"return plux.get_version()", "108"},   {"return plux.get_burn()", "1"},
+      {"return plux.get_platform()", "0"},    {"return plux.math_mod(17, 5)", "2"},
+      {"return plux.math_mod(-17, 5)", "-2"}, {"return plux.math_mod(math.mininteger, -1)", "0"},
+      {"return plux.math_abs(-12)", "12"},    {"return plux.math_sqrt(17)", "4"},
+      {"return plux.math_sqrt(-16)", "4"},    {"return plux.free_items()", "16"},
+      {"return plux.free_magic()", "8"},      {"return plux.count_item('sword')", "0"},
+      {"return plux.get_magic('fire')", "0"}, {"return plux.scripts_used()", "0"},
+      {"return plux.screenlock(1)", "1"},     {"return plux.screenlock(7)", "1"},
+      {"return plux.screenlock(0)", "0"},     {"return plux.get_truecolor()", "0"},
   });
 }
 
@@ -183,8 +173,9 @@ TEST(LuaGameTable, CallbacksBelongToTheCallingScript) {
 TEST(LuaGameTable, ScreenTextsAreShownAsGivenAndCancelTheCallersCallbacks) {
   LuaGameWorld world;
   scripting_make_int("&gold", 7, 0);
-  const int slot = world.load("sign", "function main()\n  plux.set_callback_random('tick', 5000, 0)\n"
-                                      "  plux.note(plux.say_xy('`2gold: &gold', 50, 60))\nend\n");
+  const int slot = world.load("sign",
+                              "function main()\n  plux.set_callback_random('tick', 5000, 0)\n"
+                              "  plux.note(plux.say_xy('`2gold: &gold', 50, 60))\nend\n");
   scripting_run_proc(slot, "main");
   ASSERT_EQ(notes().size(), 1u);
   const int text = std::stoi(notes()[0]);

@@ -46,15 +46,15 @@ TEST(LuaObjectTable, SpritePropertiesAreReadAndWrittenByName) {
     const char* read_as;  // the property read back, when another one
   };
   const Case cases[] = {
-      {"x", "321", "321", nullptr},          {"y", "-7", "-7", nullptr},
-      {"brain", "9", "9", nullptr},          {"strength", "12", "12", nullptr},
-      {"hard", "false", "false", nullptr},   {"nohit", "true", "true", nullptr},
-      {"flying", "true", "true", nullptr},   {"kill", "3000", "3000", nullptr},
-      {"blood_seq", "188", "188", nullptr},  {"clip_left", "4", "4", nullptr},
-      {"clip_bottom", "40", "40", nullptr},  {"base_death", "500", "500", "base_die"},
-      {"move_x", "3", "3", "mx"},            {"move_y", "-2", "-2", "my"},
-      {"frame_delay", "80", "80", nullptr},  {"que", "2.75", "2", nullptr},
-      {"timing", "66", "66", nullptr},       {"seq", "999", "999", nullptr},
+      {"x", "321", "321", nullptr},         {"y", "-7", "-7", nullptr},
+      {"brain", "9", "9", nullptr},         {"strength", "12", "12", nullptr},
+      {"hard", "false", "false", nullptr},  {"nohit", "true", "true", nullptr},
+      {"flying", "true", "true", nullptr},  {"kill", "3000", "3000", nullptr},
+      {"blood_seq", "188", "188", nullptr}, {"clip_left", "4", "4", nullptr},
+      {"clip_bottom", "40", "40", nullptr}, {"base_death", "500", "500", "base_die"},
+      {"move_x", "3", "3", "mx"},           {"move_y", "-2", "-2", "my"},
+      {"frame_delay", "80", "80", nullptr}, {"que", "2.75", "2", nullptr},
+      {"timing", "66", "66", nullptr},      {"seq", "999", "999", nullptr},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(set(s, c.name, c.value), "") << c.name;
@@ -74,7 +74,8 @@ TEST(LuaObjectTable, WrongValueKindsAndNamesRaiseTheirOwnErrors) {
     const char* error;
   };
   const Case cases[] = {
-      {"object.set_sprite_value(" + n(s) + ", 'attack_wait', 'soon')", "The attack_wait property must be set to a number"},
+      {"object.set_sprite_value(" + n(s) + ", 'attack_wait', 'soon')",
+       "The attack_wait property must be set to a number"},
       {"object.set_sprite_value(" + n(s) + ", 'hard', 1)", "The hard property must be set to a boolean"},
       {"object.set_sprite_value(" + n(s) + ", 'script', 4)", "The script property must be set to a string"},
       {"object.set_sprite_value(" + n(s) + ", 'editor_num', 4)", "The editor_num property is a read-only property"},
@@ -86,7 +87,8 @@ TEST(LuaObjectTable, WrongValueKindsAndNamesRaiseTheirOwnErrors) {
   };
   for (const Case& c : cases) {
     const std::string answer = eval(c.chunk);
-    EXPECT_TRUE(starts_with(answer, "error: ") && answer.find(c.error) != std::string::npos) << c.chunk << ": " << answer;
+    EXPECT_TRUE(starts_with(answer, "error: ") && answer.find(c.error) != std::string::npos)
+        << c.chunk << ": " << answer;
   }
 }
 
@@ -236,10 +238,16 @@ TEST(LuaObjectTable, SayingNeedsASpeaker) {
   LuaGameWorld world;
   LogCapture log;
   const int s = live_sprite();
-  world.run("talk", "plux.note(select('#', object.sprite_object_say('hello', 0)))\n"
-                    "plux.note(object.sprite_object_say('hello', " + n(s) + "))\n"
-                    "plux.note(object.sprite_object_busy(" + n(s) + "))\n"
-                    "plux.note(object.yield_sprite_object_say_stop_npc('again', " + n(s) + "))");
+  world.run("talk",
+            "plux.note(select('#', object.sprite_object_say('hello', 0)))\n"
+            "plux.note(object.sprite_object_say('hello', " +
+                n(s) +
+                "))\n"
+                "plux.note(object.sprite_object_busy(" +
+                n(s) +
+                "))\n"
+                "plux.note(object.yield_sprite_object_say_stop_npc('again', " +
+                n(s) + "))");
   ASSERT_EQ(notes().size(), 4u);
   EXPECT_EQ(notes()[0], "0");
   EXPECT_TRUE(log.contains("[Lua] talk.lua:2: Sprite 0 can talk? Yeah, didn't think so.")) << log.text();
@@ -270,8 +278,8 @@ TEST(LuaObjectTable, HurtRunsTheVictimsHitWithTheCallerAsEnemy) {
   world.load("victim", "function hit() plux.note('ouch') end\n", victim);
   scripting_make_int("&enemy_sprite", 0, 0);
   attach();
-  world.run("bully", "object.sprite_object_hurt(" + n(victim) + ", 5)\nobject.sprite_object_hurt(" + n(victim) +
-                         ", -4)",
+  world.run("bully",
+            "object.sprite_object_hurt(" + n(victim) + ", 5)\nobject.sprite_object_hurt(" + n(victim) + ", -4)",
             attacker);
   ASSERT_EQ(notes().size(), 1u) << "a negative damage does nothing";
   EXPECT_EQ(*penemy_sprite, attacker);

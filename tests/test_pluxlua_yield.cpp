@@ -68,8 +68,10 @@ TEST(LuaYield, SaidTextsResumeWhenTheyGo) {
 TEST(LuaYield, ASayStopNpcOnATalkingSpriteDoesNotWait) {
   LuaGameWorld world;
   const int s = live_sprite();
-  world.run("npc", "plux.get_sprite(" + n(s) + "):say('busy now')\n"
-                   "plux.note(plux.get_sprite(" + n(s) + "):say_stop_npc('me too'))");
+  world.run("npc", "plux.get_sprite(" + n(s) +
+                       "):say('busy now')\n"
+                       "plux.note(plux.get_sprite(" +
+                       n(s) + "):say_stop_npc('me too'))");
   EXPECT_EQ(notes(), Notes{"0"});
 }
 
