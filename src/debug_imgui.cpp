@@ -455,10 +455,8 @@ static int browse_history(ConsoleHistory& history, ImGuiInputTextCallbackData* d
   int& position = history.position;
   if (data->EventKey == ImGuiKey_UpArrow)
     position = position == -1 ? count - 1 : position - 1;
-  else if (data->EventKey == ImGuiKey_DownArrow && position != -1)
-    position = position + 1 >= count ? -1 : position + 1;
-  else if (data->EventKey == ImGuiKey_DownArrow && count > 0)
-    position = 0;
+  else if (data->EventKey == ImGuiKey_DownArrow)
+    position = position + 1;
   if (position < 0 || position >= count) position = -1;
   data->DeleteChars(0, data->BufTextLen);
   if (position != -1) data->InsertChars(0, history.lines[position].c_str());

@@ -587,6 +587,57 @@ TEST(DebugConsole, ConsoleLinesFollowTheEnginesThatAreOn) {
   pluxc_console_hide();
 }
 
+// Where the mouse first finds `id` over `window`, moved over it in a grid.
+static bool find_in_window(ImGuiWindow* window, ImGuiID id, ImVec2& at) {
+  for (float y = window->Pos.y + 1; y < window->Pos.y + window->Size.y; y += 4)
+    for (float x = window->Pos.x + 1; x < window->Pos.x + window->Size.x; x += 8) {
+      gui_frame(ImVec2(x, y));
+      if (ImGui::GetCurrentContext()->HoveredId == id) {
+        at = ImVec2(x, y);
+        return true;
+      }
+    }
+  return false;
+}
+
+// A key press and release as the GUI's SDL binding reports them.
+static void press_key(ImGuiKey key, ImVec2 mouse) {
+  ImGuiIO& io = ImGui::GetIO();
+  const int native = io.KeyMap[key];
+  io.KeysDown[native] = true;
+  gui_frame(mouse);
+  io.KeysDown[native] = false;
+  gui_frame(mouse);
+}
+
+TEST(DebugConsole, TheOverlayLineRunsOnEnterBrowsesOnUpAndEmptiesOnEscape) {
+  DebugWorld world;
+  dbg.dswitch = true;
+  pluxc_enabled = 1;
+  pluxc_console_show();
+  gui_frame();
+  gui_frame();
+  ImGuiWindow* overlay = ImGui::FindWindowByName("Example: Simple overlay");
+  ASSERT_NE(overlay, nullptr);
+  ImVec2 line;
+  ASSERT_TRUE(find_in_window(overlay, overlay->GetID("PluxC Console"), line));
+
+  std::snprintf(debugbuf, sizeof debugbuf, "%s", "say(\"hi\", 1);");
+  LogCapture log;
+  click(line);
+  press_key(ImGuiKey_Enter, line);
+  EXPECT_STREQ(debugbuf, "") << "Enter runs and empties the line";
+  EXPECT_TRUE(log.contains("The PluxC console is inoperable for this release")) << log.text();
+
+  std::snprintf(debugbuf, sizeof debugbuf, "%s", "draft");
+  click(line);
+  press_key(ImGuiKey_UpArrow, line);
+  EXPECT_STREQ(debugbuf, "say(\"hi\", 1);") << "Up brings back the line that ran";
+  press_key(ImGuiKey_Escape, line);
+  EXPECT_STREQ(debugbuf, "") << "Escape empties the line, not back to what it held before";
+  pluxc_console_hide();
+}
+
 // ---- Hardness overlay ----
 
 TEST(DebugHardness, OverlayPaintsTheHardnessMapIntoTheBackBuffer) {
