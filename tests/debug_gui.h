@@ -1,6 +1,7 @@
 // Test helpers of the debug interface: a playing world on the dummy display
 // whose GUI fonts are built (one shown frame), PluxC scripts ready to load,
-// one GUI frame drawn by dbg_imgui alone, and whether a window drew in it.
+// one GUI frame drawn by dbg_imgui alone, whether a window drew in it, and a
+// click on an item placed directly in a window.
 #pragma once
 
 #include <imgui.h>
@@ -51,6 +52,26 @@ inline void frame(ImVec2 display = ImVec2(640, 480), ImVec2 mouse = ImVec2(-FLT_
 inline bool window_shown(const char* title) {
   const ImGuiWindow* window = ImGui::FindWindowByName(title);
   return window != nullptr && window->Active;
+}
+
+// Moves the mouse over window `title` until the GUI reports its item
+// `label` hovered, then clicks it; false when the item is never found.
+inline bool click_item(const char* title, const char* label, ImVec2 display = ImVec2(640, 480)) {
+  static constexpr float STEP = 4.0f;
+  const ImGuiWindow* window = ImGui::FindWindowByName(title);
+  if (window == nullptr) return false;
+  const ImGuiID id = ImHashStr(label, 0, window->ID);
+  const ImVec2 from = window->Pos;
+  const ImVec2 size = window->Size;
+  for (float y = from.y; y < from.y + size.y; y += STEP)
+    for (float x = from.x; x < from.x + size.x; x += STEP) {
+      frame(display, ImVec2(x, y));
+      if (ImGui::GetCurrentContext()->HoveredId != id) continue;
+      frame(display, ImVec2(x, y), true);
+      frame(display, ImVec2(x, y), false);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace debug_gui

@@ -88,6 +88,30 @@ TEST(InspectWindows, WindowsDrawWithoutDeveloperModeAndInTrueColour) {
   truecolor = 0;
 }
 
+TEST(InspectWindows, ControlsActWhenClicked) {
+  DebugGuiWorld world;
+  dbg_menu_choose(Item::SystemInformation);
+  for (int i = 0; i < 2; i++) frame();
+  ASSERT_TRUE(debug_gui::click_item("System Information", "Okay"));
+  EXPECT_FALSE(dbg_menu_checked(Item::SystemInformation)) << "Okay did not close the window";
+  frame();
+  EXPECT_FALSE(window_shown("System Information"));
+
+  dbg_menu_choose(Item::DebugLog);
+  for (int i = 0; i < 2; i++) frame();
+  log_output(nullptr, SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO, "to be cleared");
+  ASSERT_TRUE(debug_gui::click_item("Log", "Clear"));
+  std::string left;
+  log_read_buffer([&left](std::string_view text) { left.assign(text); });
+  EXPECT_EQ(left.find("to be cleared"), std::string::npos) << left;
+
+  dbg_menu_choose(Item::UltimateCheat);
+  for (int i = 0; i < 2; i++) frame();
+  spr[1].freeze = 1;
+  ASSERT_TRUE(debug_gui::click_item("Ultimater Cheat", "Unfreeze Sprite 1"));
+  EXPECT_EQ(spr[1].freeze, 0);
+}
+
 // ---- Gamepad and Joystick ---------------------------------------------------
 
 TEST(InspectGamepad, ReinitialiseRunsInputStartUpWithTheJoystickOn) {
