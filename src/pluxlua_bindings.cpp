@@ -742,7 +742,7 @@ void set_property(lua_State* L, int sprite, const sprite_property& p, int value_
       break;
     case effect::sound:
       store_quietly(sprite, value, p.field);
-      if (value > 0 && scripting_sprite_ok(sprite)) SoundPlayEffect(spr[sprite].sound, 22050, 0, sprite, 1);
+      if (value > 0 && scripting_sprite_ok(sprite)) scripting_play_sprite_sound(sprite);
       break;
     case effect::timing:
       store_reporting(sprite, value, p.field);
@@ -1045,7 +1045,7 @@ int sprite_object_draw_hard_sprite(lua_State* L) {
 
 int create_sprite(lua_State* L) {
   Args a(L, 5);
-  return push_integer(L, add_sprite_dumb(a.integer(1), a.integer(2), a.integer(3), a.integer(4), a.integer(5), 100));
+  return push_integer(L, scripting_create_sprite(a.integer(1), a.integer(2), a.integer(3), a.integer(4), a.integer(5)));
 }
 
 int get_sprite_with_this_brain(lua_State* L) {

@@ -21,6 +21,7 @@
 #include "QuestLet.h"
 #include "app.h"
 #include "bgm.h"
+#include "brain.h"
 #include "brain_human.h"
 #include "editor_screen.h"
 #include "game_engine.h"
@@ -44,7 +45,12 @@ static constexpr int BRAIN_SHADOW = 15;
 static constexpr int PLAYER = 1;
 // The bow pose is the base sequence 100 turned to the player's direction.
 static constexpr int BOW_POSE_BASE = 100;
-static constexpr int LOOPING_SOUND_RATE = 22050;
+// Blood of a hurt sprite starts this far above its position.
+static constexpr int BLOOD_ABOVE = 40;
+// Percent: scripted sprites are made at their pictures' own size.
+static constexpr int FULL_SIZE = 100;
+// A sprite's own sound loops at this rate, positioned on the sprite.
+static constexpr int SPRITE_SOUND_HZ = 22050;
 
 static int clamp_to_int(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
 
@@ -107,6 +113,12 @@ int scripting_sp_script(int sprite, const char* name) {
   return loaded;
 }
 
+int scripting_create_sprite(int x, int y, int brain, int sequence, int frame) {
+  return add_sprite_dumb(x, y, brain, sequence, frame, FULL_SIZE);
+}
+
+void scripting_play_sprite_sound(int sprite) { SoundPlayEffect(spr[sprite].sound, SPRITE_SOUND_HZ, 0, sprite, 1); }
+
 void scripting_arm_move(int sprite, int direction, int limit, int ignore_hardness, int waiting) {
   sp& s = spr[sprite];
   s.move_active = 1;
@@ -118,7 +130,9 @@ void scripting_arm_move(int sprite, int direction, int limit, int ignore_hardnes
 
 void scripting_hurt(int sprite, int damage, int caller) {
   if (dversion >= 108 && damage < 0) return;
-  if (hurt_thing(sprite, damage, 0) > 0) random_blood(spr[sprite].x, spr[sprite].y - 40, sprite);
+  // Positions come from scripts and may sit at the int limits.
+  if (hurt_thing(sprite, damage, 0) > 0)
+    random_blood(spr[sprite].x, brain_saturate(static_cast<long long>(spr[sprite].y) - BLOOD_ABOVE), sprite);
   if (spr[sprite].nohit == 1) return;
   const int victim_script = spr[sprite].script;
   if (!scripting_proc_exists(victim_script, "HIT")) return;
@@ -133,9 +147,12 @@ void scripting_hurt(int sprite, int damage, int caller) {
 
 void scripting_draw_hard_sprite(int sprite) {
   update_play_changes();
-  rect box = k[getpic(sprite)].hardbox;
-  rect_offset(&box, spr[sprite].x - playl, spr[sprite].y);
-  fill_hardxy(box);
+  // A frame entry may hold the loop marker rather than a picture.
+  const rect& hard = sprites_pic_info(getpic(sprite)).hardbox;
+  const long long x = static_cast<long long>(spr[sprite].x) - playl;
+  const long long y = spr[sprite].y;
+  fill_hardxy({brain_saturate(hard.left + x), brain_saturate(hard.top + y), brain_saturate(hard.right + x),
+               brain_saturate(hard.bottom + y)});
   fill_back_sprites();
   fill_hard_sprites();
 }

@@ -53,6 +53,11 @@ void scripting_hurt(int sprite, int damage, int caller);
 void scripting_draw_hard_sprite(int sprite);
 // Removes the shadows (brain 15) that follow SPRITE.
 void scripting_kill_shadow(int sprite);
+// A sprite made by a script, at its pictures' own size: its number, 0 when
+// the table is full.
+int scripting_create_sprite(int x, int y, int brain, int sequence, int frame);
+// Starts the sound held in a checked SPRITE's `sound`, looping on the sprite.
+void scripting_play_sprite_sound(int sprite);
 // Sets `disabled` of every active sprite below the last one created.
 void scripting_set_all_disabled(int disabled);
 // The first active sprite from START on with BRAIN other than IGNORE, 0 none.
