@@ -892,17 +892,28 @@ const CheatSlider cheat_sliders[] = {
 // Null while the engine variables are not bound.
 static int* cheat_target(DbgCheatValue value) {
   switch (value) {
-    case DbgCheatValue::Gold: return pgold;
-    case DbgCheatValue::Attack: return pstrength;
-    case DbgCheatValue::Defense: return pdefense;
-    case DbgCheatValue::Magic: return pmagic;
-    case DbgCheatValue::Life: return plife;
-    case DbgCheatValue::Lifemax: return plifemax;
-    case DbgCheatValue::Level: return plevel;
-    case DbgCheatValue::MapScreen: return pplayer_map;
-    case DbgCheatValue::WalkSpeed: return &pluxspeed;
-    case DbgCheatValue::ScreenX: return &spr[1].x;
-    case DbgCheatValue::ScreenY: return &spr[1].y;
+    case DbgCheatValue::Gold:
+      return pgold;
+    case DbgCheatValue::Attack:
+      return pstrength;
+    case DbgCheatValue::Defense:
+      return pdefense;
+    case DbgCheatValue::Magic:
+      return pmagic;
+    case DbgCheatValue::Life:
+      return plife;
+    case DbgCheatValue::Lifemax:
+      return plifemax;
+    case DbgCheatValue::Level:
+      return plevel;
+    case DbgCheatValue::MapScreen:
+      return pplayer_map;
+    case DbgCheatValue::WalkSpeed:
+      return &pluxspeed;
+    case DbgCheatValue::ScreenX:
+      return &spr[1].x;
+    case DbgCheatValue::ScreenY:
+      return &spr[1].y;
   }
   return nullptr;
 }
@@ -1168,7 +1179,8 @@ static void dbg_audio_music() {
     ImGui::TextUnformatted("Nothing is playing at the moment");
   }
   static constexpr int PATTERN_ORDER_MAX = 128;
-  if (mus_type == MUS_MOD && ImGui::SliderInt("Set tracker pattern", &modorder, 0, PATTERN_ORDER_MAX, "%d", DBG_CLAMPED))
+  if (mus_type == MUS_MOD &&
+      ImGui::SliderInt("Set tracker pattern", &modorder, 0, PATTERN_ORDER_MAX, "%d", DBG_CLAMPED))
     play_modorder(modorder);
   if (playing_now) {
     if (ImGui::Button("Halt BGM")) bgm_quit();

@@ -26,21 +26,21 @@
 #include "sfx.h"
 
 namespace fs = std::filesystem;
-using harness::LogCapture;
-using harness::TempDir;
 using debug_gui::DebugGuiWorld;
 using debug_gui::frame;
-using debug_gui::window_shown;
 using debug_gui::RECORD;
 using debug_gui::SQUARE;
+using debug_gui::window_shown;
+using harness::LogCapture;
+using harness::TempDir;
 using Item = DebugMenuItem;
 
 namespace {
 
 const Item inspection_items[] = {Item::Gamepad,   Item::DebugLog, Item::UltimateCheat,    Item::Scripts,
                                  Item::Variables, Item::Audio,    Item::SystemInformation};
-const char* const inspection_titles[] = {"Gamepad and Joystick", "Log",          "Ultimater Cheat",
-                                         "Scrips in use",        "Variables",    "Audio Settings",
+const char* const inspection_titles[] = {"Gamepad and Joystick", "Log",       "Ultimater Cheat",
+                                         "Scrips in use",        "Variables", "Audio Settings",
                                          "System Information"};
 
 // The working directory switched to `dir` for the scope.
@@ -213,15 +213,24 @@ TEST(InspectCheat, SliderValuesAreClampedToTheirRanges) {
     int expected;
     int* target;
   } cases[] = {
-      {DbgCheatValue::Gold, 100000, 99000, pgold},       {DbgCheatValue::Gold, -5, 0, pgold},
-      {DbgCheatValue::Attack, 1000, 999, pstrength},     {DbgCheatValue::Defense, 12, 12, pdefense},
-      {DbgCheatValue::Magic, -1, 0, pmagic},             {DbgCheatValue::Lifemax, 0, 1, plifemax},
-      {DbgCheatValue::Lifemax, 501, 500, plifemax},      {DbgCheatValue::Level, 33, 32, plevel},
-      {DbgCheatValue::Level, 0, 1, plevel},              {DbgCheatValue::MapScreen, 0, 1, pplayer_map},
-      {DbgCheatValue::MapScreen, 769, 768, pplayer_map}, {DbgCheatValue::MapScreen, 77, 77, pplayer_map},
-      {DbgCheatValue::WalkSpeed, 6, 5, &pluxspeed},      {DbgCheatValue::WalkSpeed, -1, 0, &pluxspeed},
-      {DbgCheatValue::ScreenX, 700, 620, &spr[1].x},     {DbgCheatValue::ScreenX, -1, 0, &spr[1].x},
-      {DbgCheatValue::ScreenY, -2, -1, &spr[1].y},       {DbgCheatValue::ScreenY, 401, 400, &spr[1].y},
+      {DbgCheatValue::Gold, 100000, 99000, pgold},
+      {DbgCheatValue::Gold, -5, 0, pgold},
+      {DbgCheatValue::Attack, 1000, 999, pstrength},
+      {DbgCheatValue::Defense, 12, 12, pdefense},
+      {DbgCheatValue::Magic, -1, 0, pmagic},
+      {DbgCheatValue::Lifemax, 0, 1, plifemax},
+      {DbgCheatValue::Lifemax, 501, 500, plifemax},
+      {DbgCheatValue::Level, 33, 32, plevel},
+      {DbgCheatValue::Level, 0, 1, plevel},
+      {DbgCheatValue::MapScreen, 0, 1, pplayer_map},
+      {DbgCheatValue::MapScreen, 769, 768, pplayer_map},
+      {DbgCheatValue::MapScreen, 77, 77, pplayer_map},
+      {DbgCheatValue::WalkSpeed, 6, 5, &pluxspeed},
+      {DbgCheatValue::WalkSpeed, -1, 0, &pluxspeed},
+      {DbgCheatValue::ScreenX, 700, 620, &spr[1].x},
+      {DbgCheatValue::ScreenX, -1, 0, &spr[1].x},
+      {DbgCheatValue::ScreenY, -2, -1, &spr[1].y},
+      {DbgCheatValue::ScreenY, 401, 400, &spr[1].y},
   };
   for (const Case& c : cases) {
     dbg_cheat_set(c.value, c.wanted);
@@ -311,8 +320,8 @@ TEST(InspectVariables, CountsActiveEntriesAndHidesGlobals) {
   struct Case {
     int index;
     bool hide, listed;
-  } cases[] = {{glob, false, true}, {glob, true, false}, {mine, false, true},       {mine, true, true},
-               {0, false, false},   {-1, false, false}, {MAX_VARS, false, false}};
+  } cases[] = {{glob, false, true}, {glob, true, false}, {mine, false, true},     {mine, true, true},
+               {0, false, false},   {-1, false, false},  {MAX_VARS, false, false}};
   for (const Case& c : cases)
     EXPECT_EQ(dbg_variable_listed(c.index, c.hide), c.listed) << "entry " << c.index << " hide " << c.hide;
   play.var[mine].name[0] = 'x';
@@ -381,8 +390,8 @@ TEST(InspectAudio, DistanceModelTexts) {
   struct Case {
     int model;
     const char* text;
-  } cases[] = {{0, "No attenuation"}, {1, "Inverse distance model"}, {2, "Linear"},
-               {3, nullptr},          {-1, nullptr},                 {4, nullptr}};
+  } cases[] = {{0, "No attenuation"}, {1, "Inverse distance model"}, {2, "Linear"}, {3, nullptr}, {-1, nullptr},
+               {4, nullptr}};
   for (const Case& c : cases) {
     const char* text = dbg_audio_model_text(c.model);
     if (c.text == nullptr)
@@ -415,10 +424,9 @@ TEST(InspectAudio, MidiPlayerAndEmulatorChoicesAreLoggedOnly) {
 TEST(InspectSystem, InformationLines) {
   DebugGuiWorld world;
   const std::vector<std::string> lines = dbg_system_info_lines();
-  const char* const starts[] = {"SDL Revision: ", "Platform: Linux", "Video driver: dummy", "Audio driver: ",
-                                "System RAM: "};
+  const char* const starts[] = {"SDL Revision: ", "Platform: Linux", "Video driver: dummy",
+                                "Audio driver: ", "System RAM: "};
   ASSERT_EQ(lines.size(), std::size(starts));
-  for (std::size_t i = 0; i < lines.size(); i++)
-    EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
+  for (std::size_t i = 0; i < lines.size(); i++) EXPECT_EQ(lines[i].rfind(starts[i], 0), 0u) << lines[i];
   EXPECT_EQ(lines[4].substr(lines[4].size() - 3), "MiB");
 }
