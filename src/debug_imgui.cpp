@@ -2011,17 +2011,713 @@ static void dbg_sprite_previews() {
 }
 
 // ---- World editors ----
+// The Map Screens, Screen tiles, Plux.ini, Hard.dat Tile Viewer, Magic and
+// Items, Editor sprite overrides and Colour Palette windows. Each control
+// calls one small action (declared in the header). Numbers typed into a
+// field are clamped to the range of the table they index, and a map square
+// outside 1..768 edits nothing.
+#include <cmath>
+#include <cstdint>
+#include <ctime>
 
-static void dbg_window_map_screens() {}
+#include "gfx_palette.h"
+#include "gfx_sprites.h"
+#include "hardness_tiles.h"
+#include "inventory.h"
 
-static void dbg_window_screen_tiles() {}
+// Window state, never stored.
+static bool freeslots = false;
+static int htile = 0;
+static int tindexscr = 1;
+static int sproversel = 1;
+static bool sprovermod = false;
+static int palcol = 0;
+static char bmppal[100];
+static std::array<SDL_Color, GFX_PALETTE_SIZE> mypal{};
+static int mycol = 0;
+static float mypalcol[4] = {};
+// The tab brought forward on the next frame, if any.
+static std::optional<DbgWorldTab> world_tab_wanted;
 
-static void dbg_window_pluxini() {}
+static const ImVec4 DBG_GREEN{0.0f, 1.0f, 0.0f, 1.0f};
+static constexpr int MAP_COLUMNS = 32;
+static constexpr int TILE_COLUMNS = 12;
+static constexpr int TILES_PER_TILESCREEN = 128;
+static constexpr int TILESCREENS = 41;
+// Tiles whose index the bogus-value reset looks at: those of the 41
+// tilescreens.
+static constexpr int INDEXED_TILES = TILESCREENS * TILES_PER_TILESCREEN;
+static constexpr int HARD_SHOWN_CELLS = 50;
+static constexpr int OVERRIDE_FIRST = 1;
+static constexpr int OVERRIDE_LAST = 99;
+static constexpr int PALETTE_ROW = 32;
+static constexpr float SMALL_FIELD = 50.0f;
+static constexpr float OVERRIDE_FIELD = 30.0f;
 
-static void dbg_window_hard_tiles() {}
+void dbg_world_show_tab(DbgWorldTab tab) { world_tab_wanted = tab; }
 
-static void dbg_window_magic_items() {}
+// A tab asked for is selected until its content has been drawn once.
+static bool world_tab_begin(const char* label, DbgWorldTab tab) {
+  const ImGuiTabItemFlags flags = world_tab_wanted == tab ? ImGuiTabItemFlags_SetSelected : ImGuiTabItemFlags_None;
+  return ImGui::BeginTabItem(label, nullptr, flags);
+}
 
-static void dbg_window_sprite_overrides() {}
+static void world_tab_end(DbgWorldTab tab) {
+  if (world_tab_wanted == tab) world_tab_wanted.reset();
+  ImGui::EndTabItem();
+}
 
-static void dbg_window_palette() {}
+static bool square_valid(int square) { return square >= 1 && square <= MAP_SQUARES; }
+
+// -- Map Screens
+
+int dbg_map_square() {
+  const int square = pplayer_map != nullptr ? *pplayer_map : 0;
+  return square_valid(square) ? square : 0;
+}
+
+bool dbg_map_new_screen(int square) {
+  EditorMap& map = g_questlet.map;
+  if (!square_valid(square) || map.loc[square] != 0) return false;
+  int highest = 0;
+  for (int i = 1; i <= MAP_SQUARES; i++) highest = std::max(highest, map.loc[i]);
+  const int record = highest + 1;
+  if (record > SCREEN_MAX_RECORD) return false;
+  save_screen(map.map_dat.c_str(), record);
+  map.loc[square] = record;
+  map.save();
+  return true;
+}
+
+std::string dbg_map_cell_tooltip(int square) {
+  const EditorMap& map = g_questlet.map;
+  return fmt::format("Screen: {} ({}), Indoor: {}, Music: {}", square, map.loc_at(square), map.indoor_at(square),
+                     map.music_at(square));
+}
+
+static void map_current_square() {
+  dbg_heading("Current Screen Data");
+  const int n = dbg_map_square();
+  if (n == 0) {
+    ImGui::TextUnformatted("The player is on no map square");
+    return;
+  }
+  EditorMap& map = g_questlet.map;
+  ImGui::InputInt("MIDI Number", &map.music[n]);
+  // The reference names a record of "map.dat": 0 (none) up to the last one
+  // the editor can make.
+  if (ImGui::InputInt("Screen reference (don't change this)", &map.loc[n]))
+    map.loc[n] = std::clamp(map.loc[n], 0, SCREEN_MAX_RECORD);
+  if (ImGui::RadioButton("Outdoors", map.indoor[n] == 0)) map.indoor[n] = 0;
+  ImGui::SameLine();
+  if (ImGui::RadioButton("Indoors", map.indoor[n] == 1)) map.indoor[n] = 1;
+  if (ImGui::Button("Save to Plux.dat")) map.save();
+}
+
+static void map_grid() {
+  static const ImVec4 USED{1.0f, 0.1f, 0.2f, 0.65f};
+  static const ImVec4 EMPTY{0.0f, 0.1f, 1.0f, 0.65f};
+  if (!ImGui::BeginTable("table3", MAP_COLUMNS, ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) return;
+  const int current = dbg_map_square();
+  for (int i = 1; i <= MAP_SQUARES; i++) {
+    ImGui::TableNextColumn();
+    const int loc = g_questlet.map.loc[i];
+    ImGui::TableSetBgColor(ImGuiTableBgTarget_CellBg, ImGui::GetColorU32(loc > 0 ? USED : EMPTY));
+    ImGui::PushID(i);
+    if (i == current)
+      ImGui::TextColored(DBG_GREEN, "%d", i);
+    else if (loc != 0)
+      ImGui::Text("%d", i);
+    else if (ImGui::SmallButton("New"))
+      dbg_map_new_screen(i);
+    ImGui::PopID();
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", dbg_map_cell_tooltip(i).c_str());
+  }
+  ImGui::EndTable();
+}
+
+static void dbg_window_map_screens() {
+  if (ImGui::Begin("Map Screens", &mapsquares, ImGuiWindowFlags_AlwaysAutoResize)) {
+    map_current_square();
+    map_grid();
+  }
+  ImGui::End();
+}
+
+// -- Screen tiles
+
+void dbg_tiles_reset_indices() {
+  for (int i = 0; i < SCREEN_TILES; i++) cur_ed_screen.t[i].square_full_idx0 = 0;
+}
+
+void dbg_tiles_reset_althard() {
+  for (int i = 0; i < SCREEN_TILES; i++) cur_ed_screen.t[i].althard = 0;
+}
+
+// A 16-bit drag field held to [low, high], typed values too.
+static void drag_int16(const char* label, int16_t* value, int16_t low, int16_t high) {
+  ImGui::SetNextItemWidth(SMALL_FIELD);
+  ImGui::DragScalar(label, ImGuiDataType_S16, value, 0.2f, &low, &high, "%d", DBG_CLAMPED);
+}
+
+static void dbg_window_screen_tiles() {
+  static constexpr int16_t LAST_TILE_INDEX = INDEXED_TILES;
+  static constexpr int16_t LAST_BLOCK = HARD_BLOCKS;
+  if (ImGui::Begin("Screen tiles", &maptiles, ImGuiWindowFlags_AlwaysAutoResize)) {
+    if (ImGui::Button("Reset all tiles")) dbg_tiles_reset_indices();
+    ImGui::SameLine();
+    if (ImGui::Button("Reset all alt-hard")) dbg_tiles_reset_althard();
+    ImGui::TextUnformatted("Visible tile assignation and alt-hard");
+    if (ImGui::BeginTable("table15", TILE_COLUMNS, ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) {
+      for (int i = 0; i < SCREEN_TILES; i++) {
+        ImGui::TableNextColumn();
+        ImGui::PushID(i);
+        drag_int16("##sneed", &cur_ed_screen.t[i].square_full_idx0, 0, LAST_TILE_INDEX);
+        drag_int16("##chuck", &cur_ed_screen.t[i].althard, 0, LAST_BLOCK);
+        ImGui::PopID();
+      }
+      ImGui::EndTable();
+    }
+    if (ImGui::Button("Save changes to MAP.DAT")) dbg_sprites_save_screen();
+  }
+  ImGui::End();
+}
+
+// -- Plux.ini
+
+bool dbg_pluxini_listed(int number, bool shown_free) {
+  return sequence_in_table(number) && (shown_free || seq[number].is_active);
+}
+
+static void dbg_window_pluxini() {
+  static constexpr float NARROW_COLUMN = 35.1f;
+  if (!ImGui::Begin("Plux.ini", &pluxini)) {
+    ImGui::End();
+    return;
+  }
+  ImGui::Checkbox("Show unused sequence slots", &freeslots);
+  ImGui::Separator();
+  if (ImGui::BeginTable("table9", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_ScrollY)) {
+    ImGui::TableSetupColumn("Number", ImGuiTableColumnFlags_WidthFixed, NARROW_COLUMN);
+    ImGui::TableSetupColumn("ini line or init() command", ImGuiTableColumnFlags_WidthStretch);
+    ImGui::TableSetupColumn("Frames", ImGuiTableColumnFlags_WidthFixed, NARROW_COLUMN);
+    ImGui::TableHeadersRow();
+    std::vector<int> rows;
+    for (int i = 1; i < GFX_MAX_SEQUENCES; i++)
+      if (dbg_pluxini_listed(i, freeslots)) rows.push_back(i);
+    ImGuiListClipper clipper;
+    clipper.Begin(static_cast<int>(rows.size()));
+    while (clipper.Step()) {
+      for (int row = clipper.DisplayStart; row < clipper.DisplayEnd; row++) {
+        const sequence& s = seq[rows[row]];
+        ImGui::TableNextRow();
+        ImGui::TableNextColumn();
+        ImGui::Text("%d", rows[row]);
+        ImGui::TableNextColumn();
+        if (s.ini != nullptr)
+          ImGui::TextUnformatted(s.ini);
+        else
+          ImGui::TextColored(DBG_GREEN, "Empty");
+        ImGui::TableNextColumn();
+        ImGui::Text("%hi", s.len);
+      }
+    }
+    ImGui::EndTable();
+  }
+  ImGui::End();
+}
+
+// -- Hard.dat Tile Viewer
+
+bool dbg_hard_clear_tilescreen(int tilescreen) {
+  if (tilescreen < 1 || tilescreen > TILESCREENS) return false;
+  const int first = (tilescreen - 1) * TILES_PER_TILESCREEN;
+  for (int tile = first; tile < first + TILES_PER_TILESCREEN; tile++) hmap.btile_default[tile] = 0;
+  return save_hard();
+}
+
+bool dbg_hard_reset_bogus() {
+  for (int tile = 0; tile < INDEXED_TILES; tile++) {
+    int16_t& index = hmap.btile_default[tile];
+    // A negative index read as unsigned is far past the last block.
+    if (static_cast<uint16_t>(index) > HARD_BLOCKS) index = 0;
+  }
+  return save_hard();
+}
+
+static void hard_cell(uint8_t value) {
+  static const ImVec4 COLOURS[] = {
+      {0.97f, 0.86f, 0.38f, 1.0f}, {0.3f, 0.4f, 1.0f, 1.0f}, {1.0f, 0.0f, 0.2f, 1.0f}};
+  // Values the editor never draws with stand out in grey.
+  static const ImVec4 OTHER{0.6f, 0.6f, 0.6f, 1.0f};
+  if (value == 0)
+    ImGui::TextUnformatted("0");
+  else if (value <= std::size(COLOURS))
+    ImGui::TextColored(COLOURS[value - 1], "%d", value);
+  else
+    ImGui::TextColored(OTHER, "%d", value);
+}
+
+static void hard_squares_tab() {
+  ImGui::SliderInt("Tile", &htile, 0, HARD_BLOCKS - 1, "%d", DBG_CLAMPED);
+  if (!ImGui::BeginTable("table9", HARD_SHOWN_CELLS, ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) return;
+  const ts_block& block = hmap.htile[std::clamp(htile, 0, HARD_BLOCKS - 1)];
+  for (int y = 0; y < HARD_SHOWN_CELLS; y++)
+    for (int x = 0; x < HARD_SHOWN_CELLS; x++) {
+      ImGui::TableNextColumn();
+      hard_cell(block.hm[x][y]);
+    }
+  ImGui::EndTable();
+}
+
+static void hard_index_tab() {
+  static const ImVec4 ORANGE{1.0f, 0.5f, 0.0f, 1.0f};
+  ImGui::SetNextItemWidth(SMALL_FIELD);
+  ImGui::DragInt("Select Tilescreen", &tindexscr, 0.2f, 1, TILESCREENS, "%d", DBG_CLAMPED);
+  ImGui::TextColored(ORANGE, "Warning: Will save to HARD.DAT");
+  if (ImGui::Button("Clear indices from tilescreen")) dbg_hard_clear_tilescreen(tindexscr);
+  if (ImGui::IsItemHovered()) ImGui::SetTooltip("Be careful!");
+  if (ImGui::Button("Reset bogus index values to zero")) dbg_hard_reset_bogus();
+  if (!ImGui::BeginTable("table9", 2, ImGuiTableFlags_Borders | ImGuiTableFlags_Resizable)) return;
+  ImGui::TableSetupColumn("Tile");
+  ImGui::TableSetupColumn("Index");
+  ImGui::TableHeadersRow();
+  const int first = (std::clamp(tindexscr, 1, TILESCREENS) - 1) * TILES_PER_TILESCREEN;
+  for (int tile = first; tile < first + TILES_PER_TILESCREEN; tile++) {
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    ImGui::Text("%d", tile);
+    ImGui::TableNextColumn();
+    ImGui::Text("%hd", hmap.btile_default[tile]);
+  }
+  ImGui::EndTable();
+}
+
+static void dbg_window_hard_tiles() {
+  if (ImGui::Begin("Hard.dat Tile Viewer", &htiles, ImGuiWindowFlags_AlwaysAutoResize) &&
+      ImGui::BeginTabBar("hdat")) {
+    if (world_tab_begin("Hard.dat squares", DbgWorldTab::HardSquares)) {
+      hard_squares_tab();
+      world_tab_end(DbgWorldTab::HardSquares);
+    }
+    if (world_tab_begin("Tile Index", DbgWorldTab::HardIndex)) {
+      hard_index_tab();
+      world_tab_end(DbgWorldTab::HardIndex);
+    }
+    ImGui::EndTabBar();
+  }
+  ImGui::End();
+}
+
+// -- Magic and Items
+
+void dbg_items_kill_current(item_type type) {
+  if (type == ITEM_MAGIC)
+    kill_cur_magic();
+  else
+    kill_cur_item();
+  draw_status_all();
+}
+
+// A saved name may fill its field without a terminator.
+static std::string slot_name(const item_struct& slot) {
+  return std::string(slot.name, strnlen(slot.name, sizeof slot.name));
+}
+
+static void item_table(const char* id, item_type type, const item_struct* slots, int count) {
+  if (!ImGui::BeginTable(id, 4, ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) return;
+  for (const char* column : {"Index", "Name", "Sequence", "Frame"}) ImGui::TableSetupColumn(column);
+  ImGui::TableHeadersRow();
+  for (int k = 1; k <= count; k++) {
+    const item_struct& slot = slots[k - 1];
+    ImGui::PushID(k);
+    ImGui::TableNextRow();
+    ImGui::TableNextColumn();
+    if (slot.active)
+      ImGui::TextColored(DBG_GREEN, "%d", k);
+    else
+      ImGui::Text("%d", k);
+    ImGui::TableNextColumn();
+    const std::string name = slot_name(slot);
+    if (!slot.active)
+      ImGui::TextUnformatted(name.c_str());
+    else if (ImGui::Button((name + "###arm").c_str()))
+      inventory_arm_slot(type, k);
+    ImGui::TableNextColumn();
+    ImGui::Text("%d", slot.seq);
+    ImGui::TableNextColumn();
+    ImGui::Text("%d", slot.frame);
+    ImGui::PopID();
+  }
+  ImGui::EndTable();
+}
+
+static void dbg_window_magic_items() {
+  if (ImGui::Begin("Magic and Items", &magicitems, ImGuiWindowFlags_AlwaysAutoResize)) {
+    ImGui::TextUnformatted("Green in the index column indicates the slot is in use");
+    if (ImGui::BeginTabBar("magit")) {
+      if (world_tab_begin("Magic", DbgWorldTab::Magic)) {
+        if (ImGui::Button("Kill current magic")) dbg_items_kill_current(ITEM_MAGIC);
+        item_table("magictable", ITEM_MAGIC, play.mitem, INVENTORY_MAGIC_SLOTS);
+        world_tab_end(DbgWorldTab::Magic);
+      }
+      if (world_tab_begin("Items and/or Weapons", DbgWorldTab::Items)) {
+        if (ImGui::Button("Kill current item/weapon")) dbg_items_kill_current(ITEM_REGULAR);
+        item_table("itable", ITEM_REGULAR, play.item, INVENTORY_ITEM_SLOTS);
+        world_tab_end(DbgWorldTab::Items);
+      }
+      ImGui::EndTabBar();
+    }
+  }
+  ImGui::End();
+}
+
+// -- Editor sprite overrides and save data
+
+bool dbg_overrides_editable() { return mode == MODE_PLAY; }
+
+double dbg_overrides_game_minutes() {
+  static constexpr double SECONDS_PER_MINUTE = 60.0;
+  return play.minutes + std::difftime(std::time(nullptr), time_start) / SECONDS_PER_MINUTE;
+}
+
+void dbg_overrides_reset_game_timer() { play.minutes = 0; }
+
+// The overrides of the player's square; null when the square is none.
+static editor_sprite_override* square_overrides() {
+  const int n = dbg_map_square();
+  return n != 0 ? &play.spmap[n] : nullptr;
+}
+
+void dbg_overrides_reset_screen_timer() {
+  if (editor_sprite_override* o = square_overrides()) o->last_time = 0;
+}
+
+static bool override_entry_valid(int entry) { return entry >= OVERRIDE_FIRST && entry <= OVERRIDE_LAST; }
+
+bool dbg_overrides_select(int entry) {
+  if (!override_entry_valid(entry)) return false;
+  sproversel = entry;
+  return true;
+}
+
+int dbg_overrides_selected() { return sproversel; }
+
+static void reset_override(editor_sprite_override& o, int entry) {
+  o.type[entry] = 0;
+  o.frame[entry] = 0;
+  o.seq[entry] = 0;
+}
+
+void dbg_overrides_reset_selected() {
+  if (editor_sprite_override* o = square_overrides()) reset_override(*o, sproversel);
+}
+
+void dbg_overrides_reset_all() {
+  if (editor_sprite_override* o = square_overrides())
+    for (int entry = OVERRIDE_FIRST; entry <= OVERRIDE_LAST; entry++) reset_override(*o, entry);
+}
+
+bool dbg_overrides_listed(int entry, bool only_modified) {
+  const editor_sprite_override* o = square_overrides();
+  return o != nullptr && override_entry_valid(entry) && (!only_modified || o->type[entry] != 0);
+}
+
+std::string dbg_override_type_text(int type) {
+  static constexpr const char* TYPES[] = {"1: Killed completely",   "2: Drawn nohard",         "3: Background nohard",
+                                          "4: Drawn hard",          "5: Background hard",      "6: Returns in 5 minutes",
+                                          "7: Returns in 3 minutes", "8: Returns in 1 minute"};
+  if (type >= 1 && type <= static_cast<int>(std::size(TYPES))) return TYPES[type - 1];
+  return std::to_string(type);
+}
+
+static void overrides_timers() {
+  ImGui::BulletText("Game timer: %f min", dbg_overrides_game_minutes());
+  ImGui::SameLine();
+  if (ImGui::SmallButton("Reset##game")) dbg_overrides_reset_game_timer();
+  if (const editor_sprite_override* o = square_overrides()) {
+    ImGui::BulletText("Screen timer: %u seconds / %u min", o->last_time / 1000, o->last_time / 60000);
+    ImGui::SameLine();
+    if (ImGui::SmallButton("Reset##screen")) dbg_overrides_reset_screen_timer();
+  }
+  ImGui::InputText("Savegame Info", save_game_info, sizeof save_game_info);
+}
+
+static void override_field(const char* label, ImGuiDataType type, void* value) {
+  ImGui::SetNextItemWidth(OVERRIDE_FIELD);
+  ImGui::InputScalar(label, type, value);
+}
+
+static void overrides_table(const editor_sprite_override& o) {
+  static const ImVec4 SELECTED{0.7f, 0.3f, 0.3f, 0.65f};
+  if (!ImGui::BeginTable("table88", 4, ImGuiTableFlags_Borders | ImGuiTableFlags_SizingFixedFit)) return;
+  for (const char* column : {"Sprite", "Type", "Frame", "Sequence"}) ImGui::TableSetupColumn(column);
+  ImGui::TableHeadersRow();
+  for (int entry = OVERRIDE_FIRST; entry <= OVERRIDE_LAST; entry++) {
+    if (!dbg_overrides_listed(entry, sprovermod)) continue;
+    ImGui::PushID(entry);
+    ImGui::TableNextRow();
+    if (entry == sproversel) ImGui::TableSetBgColor(ImGuiTableBgTarget_RowBg0, ImGui::GetColorU32(SELECTED));
+    ImGui::TableNextColumn();
+    if (ImGui::SmallButton("Select")) dbg_overrides_select(entry);
+    ImGui::SameLine();
+    ImGui::Text("%d", entry);
+    ImGui::TableNextColumn();
+    ImGui::TextUnformatted(dbg_override_type_text(o.type[entry]).c_str());
+    ImGui::TableNextColumn();
+    ImGui::Text("%d", o.frame[entry]);
+    ImGui::TableNextColumn();
+    ImGui::Text("%d", o.seq[entry]);
+    ImGui::PopID();
+  }
+  ImGui::EndTable();
+}
+
+static void overrides_editor() {
+  dbg_heading("Editor Sprite Overrides");
+  editor_sprite_override* o = square_overrides();
+  if (o == nullptr) {
+    ImGui::TextUnformatted("The player is on no map square");
+    return;
+  }
+  ImGui::Text("Selected sprite: %d", sproversel);
+  if (ImGui::Button("Reset this sprite's override values to zero")) dbg_overrides_reset_selected();
+  override_field("Type", ImGuiDataType_U8, &o->type[sproversel]);
+  ImGui::SameLine();
+  override_field("Frame", ImGuiDataType_U8, &o->frame[sproversel]);
+  ImGui::SameLine();
+  override_field("Sequence", ImGuiDataType_U16, &o->seq[sproversel]);
+  ImGui::Checkbox("Show only modified", &sprovermod);
+  ImGui::SameLine();
+  if (ImGui::Button("Reset all values to zero")) dbg_overrides_reset_all();
+  overrides_table(*o);
+}
+
+static void dbg_window_sprite_overrides() {
+  if (ImGui::Begin("Editor sprite overrides and save data", &sproverride)) {
+    ImGui::BeginDisabled(!dbg_overrides_editable());
+    overrides_timers();
+    overrides_editor();
+    ImGui::EndDisabled();
+  }
+  ImGui::End();
+}
+
+// -- Colour Palette
+
+void dbg_palette_fill_background(int index) {
+  if (index < 0 || index >= GFX_PALETTE_SIZE) return;
+  palcol = index;
+  if (IOGFX_background != nullptr) IOGFX_background->fill_screen(index, GFX_ref_pal);
+}
+
+int dbg_palette_clicked() { return palcol; }
+
+std::string dbg_palette_fill_command() { return fmt::format("fill_screen({})", palcol); }
+
+void dbg_palette_reset_background() {
+  draw_screen_game_background();
+  draw_status_all();
+}
+
+void dbg_palette_reset() { gfx_palette_set_from_bmp("TILES/SPLASH.BMP"); }
+
+std::array<SDL_Color, GFX_PALETTE_SIZE>& dbg_palette_edited() { return mypal; }
+
+void dbg_palette_copy_from_screen() { std::copy(std::begin(GFX_ref_pal), std::end(GFX_ref_pal), mypal.begin()); }
+
+static constexpr float CHANNEL = 255.0f;
+
+void dbg_palette_select(int index) {
+  if (index < 0 || index >= GFX_PALETTE_SIZE) return;
+  mycol = index;
+  const SDL_Color& c = mypal[index];
+  mypalcol[0] = c.r / CHANNEL;
+  mypalcol[1] = c.g / CHANNEL;
+  mypalcol[2] = c.b / CHANNEL;
+  mypalcol[3] = c.a / CHANNEL;
+}
+
+int dbg_palette_selected() { return mycol; }
+
+// The picker works in 0..1; a value outside it stops at the channel's end.
+static Uint8 channel_of(float value) { return static_cast<Uint8>(std::clamp(value, 0.0f, 1.0f) * CHANNEL); }
+
+void dbg_palette_pick(float r, float g, float b, float a) {
+  mypal[mycol] = {channel_of(r), channel_of(g), channel_of(b), channel_of(a)};
+}
+
+void dbg_palette_greyscale() {
+  for (SDL_Color& c : mypal) {
+    // Rec. 601 luma weights, in thousandths, rounded.
+    const auto grey = static_cast<Uint8>((c.r * 299 + c.g * 587 + c.b * 114 + 500) / 1000);
+    c.r = c.g = c.b = grey;
+  }
+}
+
+void dbg_palette_invert() {
+  for (SDL_Color& c : mypal) {
+    c.r = static_cast<Uint8>(255 - c.r);
+    c.g = static_cast<Uint8>(255 - c.g);
+    c.b = static_cast<Uint8>(255 - c.b);
+  }
+}
+
+namespace {
+// Hue, saturation and value each in 0..255; the hue's 256 steps make the
+// full circle, so step 255 is just short of red again.
+struct Hsv8 {
+  int h, s, v;
+};
+}  // namespace
+
+static constexpr double HUE_STEPS = 256.0;
+static constexpr double DEGREES = 360.0;
+
+static Hsv8 to_hsv8(const SDL_Color& c) {
+  const int high = std::max({c.r, c.g, c.b});
+  const int low = std::min({c.r, c.g, c.b});
+  const int delta = high - low;
+  if (delta == 0) return {0, 0, high};
+  double degrees;
+  if (high == c.r)
+    degrees = 60.0 * (c.g - c.b) / delta;
+  else if (high == c.g)
+    degrees = 60.0 * (c.b - c.r) / delta + 120.0;
+  else
+    degrees = 60.0 * (c.r - c.g) / delta + 240.0;
+  if (degrees < 0) degrees += DEGREES;
+  const int hue = static_cast<int>(std::lround(degrees * HUE_STEPS / DEGREES)) % static_cast<int>(HUE_STEPS);
+  return {hue, static_cast<int>(std::lround(255.0 * delta / high)), high};
+}
+
+static void from_hsv8(const Hsv8& hsv, SDL_Color& c) {
+  const double v = hsv.v;
+  if (hsv.s == 0) {
+    c.r = c.g = c.b = static_cast<Uint8>(hsv.v);
+    return;
+  }
+  const double s = hsv.s / 255.0;
+  const double sector = hsv.h * 6.0 / HUE_STEPS;
+  const int whole = static_cast<int>(sector);
+  const double f = sector - whole;
+  const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+  double r, g, b;
+  switch (whole) {
+    case 0: r = v, g = t, b = p; break;
+    case 1: r = q, g = v, b = p; break;
+    case 2: r = p, g = v, b = t; break;
+    case 3: r = p, g = q, b = v; break;
+    case 4: r = t, g = p, b = v; break;
+    default: r = v, g = p, b = q; break;
+  }
+  c.r = static_cast<Uint8>(std::lround(r));
+  c.g = static_cast<Uint8>(std::lround(g));
+  c.b = static_cast<Uint8>(std::lround(b));
+}
+
+void changehsv(int component, int amount, int /*model*/) {
+  for (SDL_Color& c : mypal) {
+    Hsv8 hsv = to_hsv8(c);
+    int* shifted = component == DBG_HSV_HUE ? &hsv.h : component == DBG_HSV_SATURATION ? &hsv.s : &hsv.v;
+    *shifted = (*shifted + amount) & 0xFF;
+    from_hsv8(hsv, c);
+  }
+}
+
+void dbg_palette_apply() { gfx_palette_set_phys(mypal.data()); }
+
+void dbg_palette_shift(int component, int amount) {
+  changehsv(component, amount, 0);
+  dbg_palette_apply();
+}
+
+std::string dbg_palette_jasc_text() {
+  std::string text = "JASC-PAL\n0100\n256\n";
+  for (const SDL_Color& c : mypal) text += fmt::format("{} {} {}\n", c.r, c.g, c.b);
+  return text;
+}
+
+static ImVec4 colour_of(const SDL_Color& c) { return {c.r / CHANNEL, c.g / CHANNEL, c.b / CHANNEL, 1.0f}; }
+
+// 256 colour buttons, 32 to a row; the index of the one clicked, or -1.
+static int palette_buttons(const SDL_Color* colours) {
+  int clicked = -1;
+  for (int i = 0; i < GFX_PALETTE_SIZE; i++) {
+    if (i % PALETTE_ROW != 0) ImGui::SameLine(0.0f, 1.0f);
+    ImGui::PushID(i);
+    if (ImGui::ColorButton("##col", colour_of(colours[i]), ImGuiColorEditFlags_NoTooltip, ImVec2(12, 12)))
+      clicked = i;
+    ImGui::PopID();
+  }
+  return clicked;
+}
+
+static void palette_view_tab() {
+  if (ImGui::InputText("Load palette from BMP", bmppal, sizeof bmppal, ImGuiInputTextFlags_EnterReturnsTrue))
+    gfx_palette_set_from_bmp(bmppal);
+  ImGui::SameLine();
+  if (ImGui::SmallButton("Set")) {
+    gfx_palette_set_from_bmp(bmppal);
+    bmppal[0] = '\0';
+  }
+  ImGui::TextUnformatted("Click on a colour to fill the background layer with it, equivalent to fill_screen()");
+  SDL_Color physical[GFX_PALETTE_SIZE];
+  gfx_palette_get_phys(physical);
+  if (int clicked = palette_buttons(physical); clicked >= 0) dbg_palette_fill_background(clicked);
+  ImGui::Text("Palette index number: %d", palcol);
+  ImGui::ColorButton("Selected Palette Colour", colour_of(physical[palcol]));
+  if (ImGui::Button("Copy fill_screen() command to clipboard"))
+    ImGui::SetClipboardText(dbg_palette_fill_command().c_str());
+  if (ImGui::Button("Reset background and status bar")) dbg_palette_reset_background();
+  if (ImGui::Button("Reset palette")) dbg_palette_reset();
+}
+
+static void hsv_row(const char* label, const char* down, const char* up, int component) {
+  ImGui::TextUnformatted(label);
+  ImGui::SameLine();
+  if (ImGui::ArrowButton(down, ImGuiDir_Left)) dbg_palette_shift(component, -1);
+  ImGui::SameLine();
+  if (ImGui::ArrowButton(up, ImGuiDir_Right)) dbg_palette_shift(component, 1);
+}
+
+static void palette_edit_tab(bool open_picker) {
+  if (ImGui::Button("Copy from screen palette")) dbg_palette_copy_from_screen();
+  if (int clicked = palette_buttons(mypal.data()); clicked >= 0) dbg_palette_select(clicked);
+  dbg_heading("Palette operations");
+  if (ImGui::Button("Convert to greyscale")) dbg_palette_greyscale();
+  ImGui::SameLine();
+  if (ImGui::Button("Invert")) dbg_palette_invert();
+  ImGui::TextUnformatted("HSV/L/I of all colours");
+  hsv_row("H: ", "hue-", "hue+", DBG_HSV_HUE);
+  hsv_row("S: ", "S-", "S+", DBG_HSV_SATURATION);
+  hsv_row("V: ", "V-", "V+", DBG_HSV_VALUE);
+  // Lightness and intensity move the value, as the V row does.
+  hsv_row("L: ", "L-", "L+", DBG_HSV_VALUE);
+  hsv_row("I: ", "I-", "I+", DBG_HSV_VALUE);
+  if (open_picker) ImGui::SetNextItemOpen(true);
+  if (ImGui::TreeNode("Colour Picker")) {
+    if (ImGui::ColorPicker4("Edit", mypalcol))
+      dbg_palette_pick(mypalcol[0], mypalcol[1], mypalcol[2], mypalcol[3]);
+    ImGui::TreePop();
+  }
+  if (ImGui::Button("Apply palette to screen")) dbg_palette_apply();
+  ImGui::SameLine();
+  if (ImGui::Button("Copy JASC PAL to clipboard")) ImGui::SetClipboardText(dbg_palette_jasc_text().c_str());
+}
+
+static void dbg_window_palette() {
+  if (ImGui::Begin("Colour Palette", &paledit, ImGuiWindowFlags_AlwaysAutoResize) && ImGui::BeginTabBar("colpal")) {
+    if (world_tab_begin("View", DbgWorldTab::PaletteView)) {
+      palette_view_tab();
+      world_tab_end(DbgWorldTab::PaletteView);
+    }
+    const bool open_picker = world_tab_wanted == DbgWorldTab::PaletteEdit;
+    if (world_tab_begin("Edit", DbgWorldTab::PaletteEdit)) {
+      palette_edit_tab(open_picker);
+      world_tab_end(DbgWorldTab::PaletteEdit);
+    }
+    ImGui::EndTabBar();
+  }
+  ImGui::End();
+}

@@ -208,3 +208,87 @@ inline constexpr int DBG_SPRITES_TAB_LIVE = 1;
 inline constexpr int DBG_SPRITES_TAB_MAP = 2;
 inline constexpr int DBG_SPRITES_TAB_PLOT = 3;
 void dbg_sprites_show_tab(int tab, bool open_nodes);
+
+// ---- World editors ----
+// What the controls of the Map Screens, Screen tiles, Plux.ini, Hard.dat
+// Tile Viewer, Magic and Items, Editor sprite overrides and Colour Palette
+// windows do. Files are written to the Questlet directory by the world
+// writers, which report their failures on stderr.
+#include <SDL.h>
+
+#include <array>
+#include <string>
+
+#include "game_state.h"
+
+// Map Screens. The square edited is the player's (0 when &player_map names
+// none). "New" on an empty square: the current screen written as the record
+// after the highest one in use, the square pointed at it and the map index
+// saved; false, nothing changed, when the square is not empty or record 768
+// is already in use.
+int dbg_map_square();
+bool dbg_map_new_screen(int square);
+std::string dbg_map_cell_tooltip(int square);
+
+// Screen tiles: every tile index, or every alternative hardness, of
+// cur_ed_screen becomes 0.
+void dbg_tiles_reset_indices();
+void dbg_tiles_reset_althard();
+
+// Plux.ini: whether sequence `number` has a row.
+bool dbg_pluxini_listed(int number, bool freeslots);
+
+// Hard.dat Tile Viewer. Both write "hard.dat" at once and answer whether it
+// was saved; a tilescreen outside 1..41 changes and writes nothing.
+bool dbg_hard_clear_tilescreen(int tilescreen);
+bool dbg_hard_reset_bogus();
+
+// Magic and Items: "Kill current ..." with the status bar redrawn. A slot is
+// armed with inventory_arm_slot.
+void dbg_items_kill_current(item_type type);
+
+// Editor sprite overrides and save data: usable only while playing. The
+// entry edited is one of 1..99 (initially 1).
+bool dbg_overrides_editable();
+double dbg_overrides_game_minutes();
+void dbg_overrides_reset_game_timer();
+void dbg_overrides_reset_screen_timer();
+bool dbg_overrides_select(int entry);
+int dbg_overrides_selected();
+void dbg_overrides_reset_selected();
+void dbg_overrides_reset_all();
+bool dbg_overrides_listed(int entry, bool only_modified);
+std::string dbg_override_type_text(int type);
+
+// Colour Palette, View tab: the background filled with palette index
+// `index` (0..255) through the reference palette, which becomes the one
+// clicked; the clipboard text of that fill.
+void dbg_palette_fill_background(int index);
+int dbg_palette_clicked();
+std::string dbg_palette_fill_command();
+void dbg_palette_reset_background();
+void dbg_palette_reset();
+// Edit tab: the palette being edited and what its buttons do to it.
+std::array<SDL_Color, 256>& dbg_palette_edited();
+void dbg_palette_copy_from_screen();
+void dbg_palette_select(int index);
+int dbg_palette_selected();
+// The colour picker's change of the selected entry (channels 0..1).
+void dbg_palette_pick(float r, float g, float b, float a);
+void dbg_palette_greyscale();
+void dbg_palette_invert();
+inline constexpr int DBG_HSV_HUE = 0;
+inline constexpr int DBG_HSV_SATURATION = 1;
+inline constexpr int DBG_HSV_VALUE = 2;
+// Shifts one 8-bit HSV component of every edited colour by `amount`,
+// wrapping around; `model` is not used.
+void changehsv(int component, int amount, int model);
+// An arrow button: the shift, then the edited palette shown at once.
+void dbg_palette_shift(int component, int amount);
+void dbg_palette_apply();
+std::string dbg_palette_jasc_text();
+
+// Brings a tab of the world editors forward on the next frame, and opens
+// the colour picker's node.
+enum class DbgWorldTab { HardSquares, HardIndex, Magic, Items, PaletteView, PaletteEdit };
+void dbg_world_show_tab(DbgWorldTab tab);
