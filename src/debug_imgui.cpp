@@ -225,6 +225,10 @@ static_assert(rows_follow_the_items(), "one row per menu item, in the enumeratio
 
 static const MenuEntry& menu_entry(DebugMenuItem item) { return menu_entries[static_cast<int>(item)]; }
 
+// Save slots of the Quick Save/Load menu: #1 is this slot, #2 and #3 the
+// two after it.
+static constexpr int DBG_QUICK_SLOT = 1337;
+
 static void push_quit_event() {
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -48,10 +48,6 @@ void dbg_menu_choose(DebugMenuItem item);
 bool dbg_menu_checked(DebugMenuItem item);
 bool dbg_menu_enabled(DebugMenuItem item);
 
-// Quick save slots of the Quick Save/Load menu: #1 is this slot, #2 and #3
-// the two after it.
-inline constexpr int DBG_QUICK_SLOT = 1337;
-
 // The info overlay's text lines, top to bottom, without the console lines.
 struct DbgOverlayColour {
   float r, g, b;
