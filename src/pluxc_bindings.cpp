@@ -48,6 +48,7 @@
 #include "pluxini.h"
 #include "rect.h"
 #include "savegame.h"
+#include "script_bindings.h"
 #include "scripting.h"
 #include "sfx.h"
 #include "status.h"
@@ -161,13 +162,6 @@ struct sprite_field {
 };
 
 constexpr bad_args SPRITE_FIELD_POLICY = bad_args::result_minus_one;
-constexpr int BRAIN_SHADOW = 15;
-// Blood of a hurt sprite starts this far above its position.
-constexpr int BLOOD_ABOVE = 40;
-// Percent: scripted sprites are made at their pictures' own size.
-constexpr int FULL_SIZE = 100;
-// A sprite's own sound loops at this rate, positioned on the sprite.
-constexpr int SPRITE_SOUND_HZ = 22050;
 
 #define QUODDLE_FIELD(member) [](sp& s) -> int& { return s.member; }
 constexpr sprite_field SPRITE_FIELDS[] = {
@@ -299,7 +293,7 @@ static void pxc_sp_seq(int script, int*, int* returnint, int sprite, int value) 
 
 static void pxc_sp_sound(int script, int*, int* returnint, int sprite, int value) {
   get_set_field(script, sprite, value, sound_of, returnint);
-  if (sprite_number_ok(sprite) && value > 0) SoundPlayEffect(spr[sprite].sound, SPRITE_SOUND_HZ, 0, sprite, 1);
+  if (sprite_number_ok(sprite) && value > 0) scripting_play_sprite_sound(sprite);
 }
 
 static void pxc_sp_active(int script, int*, int* returnint, int sprite, int value) {
@@ -397,8 +391,7 @@ static void pxc_sp_custom(int script, int*, int* returnint, char* key, int sprit
     *returnint = -1;
     return;
   }
-  if (!s.custom) s.custom = std::make_unique<std::map<std::string, int>>();
-  int& entry = (*s.custom)[key];
+  int& entry = scripting_sp_custom(sprite, key);
   if (value != -1) entry = value;
   *returnint = entry;
 }
@@ -409,18 +402,9 @@ static void pxc_sp_script(int script, int*, int* returnint, int sprite, char* na
                  script_line(script), cur_funcname.c_str(), sprite);
     return;
   }
-  scripting_kill_scripts_owned_by(sprite);
-  const int loaded = scripting_load_script(name, sprite, 1);
-  if (loaded == 0 || sprite == SCRIPT_SPRITE_PERSISTENT) {
-    *returnint = 0;
-    return;
-  }
-  if (screen_main_is_running) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "💤 Not running %s until later..", name);
-  } else {
-    scripting_run_proc(loaded, "MAIN");
-  }
-  *returnint = loaded;
+  bool deferred = false;
+  const int loaded = scripting_attach_script(sprite, name, &deferred);
+  *returnint = sprite == SCRIPT_SPRITE_PERSISTENT ? 0 : loaded;
 }
 
 static void pxc_is_script_attached(int script, int*, int* returnint, int sprite) {
@@ -449,13 +433,6 @@ static void pxc_compare_sprite_script(int script, int*, int* returnint, int spri
   *returnint = compare(info->name, name) ? 1 : 0;
 }
 
-// The override record of the current map square, null when &player_map
-// names no square.
-static editor_sprite_override* current_square_overrides() {
-  if (pplayer_map == nullptr || *pplayer_map < 0 || *pplayer_map > MAP_SQUARES) return nullptr;
-  return &play.spmap[*pplayer_map];
-}
-
 // The three override built-ins: `entries` is the override's table whose
 // width cuts what is stored.
 template <typename Entry, std::size_t N>
@@ -466,7 +443,7 @@ static void edit_override(int editor_sprite_no, int value, Entry (editor_sprite_
     *returnint = -1;
     return;
   }
-  editor_sprite_override* square = current_square_overrides();
+  editor_sprite_override* square = scripting_current_square_overrides();
   if (square == nullptr) return;
   Entry& stored = (square->*entries)[editor_sprite_no];
   if (value != -1) stored = static_cast<Entry>(value);
@@ -494,23 +471,18 @@ static void pxc_sp(int, int*, int* returnint, int editor_sprite_no) {
 }
 
 static void pxc_clear_editor_info(int, int*, int* returnint) {
-  for (editor_sprite_override& o : play.spmap) o = {};
+  scripting_clear_editor_info();
   *returnint = 1;
 }
 
 static void pxc_create_sprite(int, int*, int* returnint, int x, int y, int brain, int sequence, int frame) {
-  *returnint = add_sprite_dumb(x, y, brain, sequence, frame, FULL_SIZE);
+  *returnint = scripting_create_sprite(x, y, brain, sequence, frame);
 }
 
 // Arms a scripted move; `waiting` is the script the move's end resumes, 0 none.
 static bool arm_move(int script, int sprite, int direction, int limit, int ignore_hardness, int waiting) {
   if (!check_sprite(script, sprite)) return false;
-  sp& s = spr[sprite];
-  s.move_active = 1;
-  s.move_script = waiting;
-  s.move_dir = direction;
-  s.move_num = limit;
-  s.move_nohard = ignore_hardness;
+  scripting_arm_move(sprite, direction, limit, ignore_hardness, waiting);
   return true;
 }
 
@@ -533,91 +505,31 @@ static void pxc_busy(int script, int*, int* returnint, int sprite) {
 }
 
 static void pxc_hurt(int script, int*, int*, int sprite, int damage) {
-  if (!check_sprite(script, sprite)) return;
-  if (dversion >= 108 && damage < 0) return;
-  // Positions come from scripts and may sit at the int limits.
-  if (hurt_thing(sprite, damage, 0) > 0)
-    random_blood(spr[sprite].x, brain_saturate(static_cast<long long>(spr[sprite].y) - BLOOD_ABOVE), sprite);
-  if (spr[sprite].nohit == 1) return;
-  const int victim_script = spr[sprite].script;
-  if (!scripting_proc_exists(victim_script, "HIT")) return;
-  const scriptinfo* caller = scripting_slot(script);
-  if (caller != nullptr && caller->sprite != SCRIPT_SPRITE_PERSISTENT) {
-    if (penemy_sprite != nullptr) *penemy_sprite = caller->sprite;
-    if (dversion >= 108 && pmissle_source != nullptr) *pmissle_source = caller->sprite;
-  }
-  scripting_kill_callbacks(victim_script);
-  scripting_run_proc(victim_script, "HIT");
+  if (check_sprite(script, sprite)) scripting_hurt(sprite, damage, script);
 }
 
 static void pxc_draw_hard_sprite(int script, int*, int*, int sprite) {
-  if (!check_sprite(script, sprite)) return;
-  update_play_changes();
-  // A frame entry may hold the loop marker rather than a picture.
-  const int picture = getpic(sprite);
-  const rect& hard = k[picture_in_table(picture) ? picture : 0].hardbox;
-  const long long x = static_cast<long long>(spr[sprite].x) - playl;
-  const long long y = spr[sprite].y;
-  fill_hardxy({brain_saturate(hard.left + x), brain_saturate(hard.top + y), brain_saturate(hard.right + x),
-               brain_saturate(hard.bottom + y)});
-  fill_back_sprites();
-  fill_hard_sprites();
+  if (check_sprite(script, sprite)) scripting_draw_hard_sprite(sprite);
 }
 
-// The highest sprite number a walk over the table may reach.
-static int last_sprite() { return std::min(last_sprite_created, static_cast<int>(spr.size()) - 1); }
-
-static void pxc_kill_shadow(int, int*, int*, int sprite) {
-  for (int i = 1; i <= last_sprite(); i++)
-    if (spr[i].brain == BRAIN_SHADOW && spr[i].brain_parm == sprite) lsm_remove_sprite(i);
-}
-
-// Every active sprite below the last one created; that one keeps its flag.
-static void set_all_disabled(int disabled) {
-  const int end = std::min(last_sprite_created, static_cast<int>(spr.size()));
-  for (int i = 1; i < end; i++)
-    if (spr[i].active) spr[i].disabled = disabled;
-}
-
-static void pxc_disable_all_sprites(int, int*, int*) { set_all_disabled(1); }
-static void pxc_enable_all_sprites(int, int*, int*) { set_all_disabled(0); }
-
-static bool has_brain(int sprite, int brain, int ignore) {
-  return sprite != ignore && spr[sprite].active && spr[sprite].brain == brain;
-}
-
-static int first_with_brain(int brain, int ignore, int start) {
-  for (int i = std::max(start, 1); i <= last_sprite(); i++)
-    if (has_brain(i, brain, ignore)) return i;
-  return 0;
-}
+static void pxc_kill_shadow(int, int*, int*, int sprite) { scripting_kill_shadow(sprite); }
+static void pxc_disable_all_sprites(int, int*, int*) { scripting_set_all_disabled(1); }
+static void pxc_enable_all_sprites(int, int*, int*) { scripting_set_all_disabled(0); }
 
 static void pxc_get_sprite_with_this_brain(int, int*, int* returnint, int brain, int ignore) {
-  *returnint = first_with_brain(brain, ignore, 1);
+  *returnint = scripting_sprite_with_brain(brain, ignore, 1);
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧠 Ok, sprite with brain %d is %d", brain, *returnint);
 }
 
 static void pxc_get_next_sprite_with_this_brain(int, int*, int* returnint, int brain, int ignore, int start) {
-  *returnint = first_with_brain(brain, ignore, start);
+  *returnint = scripting_sprite_with_brain(brain, ignore, start);
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧠 Ok, sprite with brain %d is %d", brain, *returnint);
 }
 
 static void pxc_get_rand_sprite_with_this_brain(int, int*, int* returnint, int brain, int ignore) {
-  int count = 0;
-  for (int i = 1; i <= last_sprite(); i++) count += has_brain(i, brain, ignore) ? 1 : 0;
-  if (count == 0) {
+  *returnint = scripting_rand_sprite_with_brain(brain, ignore);
+  if (*returnint == 0)
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🧠 Get rand brain can't find any brains with %d.", brain);
-    *returnint = 0;
-    return;
-  }
-  int position = std::rand() % count;
-  for (int i = 1; i <= last_sprite(); i++) {
-    if (!has_brain(i, brain, ignore)) continue;
-    if (position-- == 0) {
-      *returnint = i;
-      return;
-    }
-  }
 }
 
 static void register_sprite_builtins() {
@@ -669,15 +581,6 @@ static void register_sprite_builtins() {
 
 // ---- Screens, map and world -----------------------------------------------------------
 
-// Tile references the screen file can hold: tileset slot x 128 + square.
-static constexpr int MAX_TILE_INDEX = 5344;
-
-// Kept names are cut to the player record's 50-byte fields, always ended.
-template <std::size_t N>
-static void keep_file_name(char (&field)[N], const char* name) {
-  std::snprintf(field, N, "%s", name);
-}
-
 static void pxc_load_screen(int script, int*, int*) {
   update_screen_time();
   const int square = pplayer_map != nullptr ? *pplayer_map : 0;
@@ -686,8 +589,7 @@ static void pxc_load_screen(int script, int*, int*) {
                  script_line(script), cur_funcname.c_str(), square);
     return;
   }
-  game_load_screen(g_questlet.map.loc_at(square));
-  if (!g_questlet.map.indoor_at(square)) play.last_map = square;
+  scripting_load_screen_square(square);
 }
 
 static bool owned_by_persistent(int script) {
@@ -704,29 +606,12 @@ static void pxc_draw_screen(int script, int* yield, int*) {
 
 static void pxc_draw_background(int, int*, int*) { draw_screen_game_background(); }
 
-static void pxc_draw_hard_map(int, int*, int*) {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🗾 Drawing hard map..");
-  update_play_changes();
-  fill_whole_hard();
-  fill_hard_sprites();
-  fill_back_sprites();
-}
-
-static void pxc_force_vision(int script, int*, int*, int vision) {
-  if (pvision != nullptr) *pvision = vision;
-  if (scriptinfo* info = scripting_slot(script)) info->sprite = SCRIPT_SPRITE_PERSISTENT;
-  fill_whole_hard();
-  draw_screen_game();
-}
-
-static void pxc_fill_screen(int, int*, int*, int index) {
-  if (IOGFX_background == nullptr) return;
-  IOGFX_background->fill_screen(index, GFX_ref_pal);
-}
+static void pxc_draw_hard_map(int, int*, int*) { scripting_draw_hard_map(); }
+static void pxc_force_vision(int script, int*, int*, int vision) { scripting_force_vision(vision, script); }
+static void pxc_fill_screen(int, int*, int*, int index) { scripting_fill_screen(index); }
 
 static void pxc_load_map(int, int*, int*, char* screens_file, char* index_file) {
-  g_questlet.map = EditorMap(index_file, screens_file);
-  g_questlet.map.load();
+  scripting_load_map(screens_file, index_file);
 }
 
 static void pxc_load_tile(int script, int*, int*, char* file, int slot) {
@@ -735,20 +620,13 @@ static void pxc_load_tile(int script, int*, int*, char* file, int slot) {
                  script_name(script), script_line(script), cur_funcname.c_str(), slot);
     return;
   }
-  g_questlet.bgTilesets.loadSlot(slot, file);
-  keep_file_name(play.tile[slot].file, file);
-}
-
-// Square `position` (1..96) of the current screen, null for another number.
-static editor_screen_tilerefs* screen_square(int position) {
-  if (position < 1 || position > SCREEN_TILES) return nullptr;
-  return &cur_ed_screen.t[position - 1];
+  scripting_load_tile(file, slot);
 }
 
 static void pxc_map_tile(int script, int*, int* returnint, int position, int tile) {
-  editor_screen_tilerefs* square = screen_square(position);
+  editor_screen_tilerefs* square = scripting_screen_square(position);
   if (square == nullptr) return;
-  if (tile >= 0 && tile < MAX_TILE_INDEX) {
+  if (tile >= 0 && tile < SCRIPT_MAX_TILE_INDEX) {
     square->square_full_idx0 = static_cast<int16_t>(tile);
   } else {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏞️ [PluxC] %s:%d:%s: pxc_map_tile: invalid tile index '%d'",
@@ -758,18 +636,16 @@ static void pxc_map_tile(int script, int*, int* returnint, int position, int til
 }
 
 static void pxc_map_hard_tile(int, int*, int* returnint, int position, int hardness) {
-  editor_screen_tilerefs* square = screen_square(position);
+  editor_screen_tilerefs* square = scripting_screen_square(position);
   if (square == nullptr) return;
   if (hardness > 0) square->althard = static_cast<int16_t>(hardness);
   *returnint = square->althard;
 }
 
 static void pxc_load_palette(int, int*, int*, char* file) {
-  if (gfx_palette_set_from_bmp(file) != 0)
+  if (!scripting_load_palette(file))
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏞️ [PluxC] Couldn't load palette from '%s': %s", file,
                  SDL_GetError());
-  gfx_palette_get_phys(GFX_ref_pal);
-  keep_file_name(play.palette, file);
 }
 
 static void pxc_screenlock(int, int*, int* returnint, int value) {
@@ -777,8 +653,7 @@ static void pxc_screenlock(int, int*, int* returnint, int value) {
     screenlock = value;
     return;
   }
-  if (value == 0 || value == 1) screenlock = value;
-  *returnint = screenlock;
+  *returnint = scripting_screenlock(value);
 }
 
 static void pxc_preload_seq(int, int*, int*, int sequence) { check_seq_status(sequence); }

@@ -319,6 +319,7 @@ int add_exp(lua_State* L) {
   return 0;
 }
 int load_screen(lua_State*) {
+  update_screen_time();
   const int square = pplayer_map != nullptr ? *pplayer_map : 0;
   if (square >= 0 && square <= MAP_SQUARES) scripting_load_screen_square(square);
   return 0;

@@ -97,20 +97,28 @@ void scripting_playavi(const char* file) {
 
 bool scripting_sprite_ok(int sprite) { return sprite >= 1 && sprite < static_cast<int>(spr.size()); }
 
+int scripting_attach_script(int sprite, const char* name, bool* deferred) {
+  *deferred = false;
+  scripting_kill_scripts_owned_by(sprite);
+  const int loaded = scripting_load_script(name, sprite, 1);
+  if (loaded == 0 || sprite == SCRIPT_SPRITE_PERSISTENT) return loaded;
+  if (screen_main_is_running) {
+    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "💤 Not running %s until later..", name);
+    *deferred = true;
+  } else {
+    scripting_run_proc(loaded, "MAIN");
+  }
+  return loaded;
+}
+
 int scripting_sp_script(int sprite, const char* name) {
   if (!scripting_sprite_ok(sprite) && sprite != SCRIPT_SPRITE_PERSISTENT) {
     scripting_error = "cannot process sprite " + std::to_string(sprite);
     return -1;
   }
-  scripting_kill_scripts_owned_by(sprite);
-  const int loaded = scripting_load_script(name, sprite, 1);
-  if (loaded == 0 || sprite == SCRIPT_SPRITE_PERSISTENT) return 0;
-  if (screen_main_is_running) {
-    SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "💤 Not running %s until later..", name);
-    return 0;
-  }
-  scripting_run_proc(loaded, "MAIN");
-  return loaded;
+  bool deferred = false;
+  const int loaded = scripting_attach_script(sprite, name, &deferred);
+  return sprite == SCRIPT_SPRITE_PERSISTENT || deferred ? 0 : loaded;
 }
 
 int scripting_create_sprite(int x, int y, int brain, int sequence, int frame) {
@@ -214,7 +222,6 @@ editor_screen_tilerefs* scripting_screen_square(int position) {
 }
 
 void scripting_load_screen_square(int square) {
-  update_screen_time();
   game_load_screen(g_questlet.map.loc_at(square));
   if (!g_questlet.map.indoor_at(square)) play.last_map = square;
 }

@@ -39,9 +39,13 @@ void scripting_playavi(const char* file);
 
 // True for a number of the sprite table other than 0.
 bool scripting_sprite_ok(int sprite);
-// Attaches script NAME to SPRITE (1..last or 1000): its slot when its "MAIN"
-// ran, 0 when it failed, was kept for later or belongs to 1000; -1 with
-// `scripting_error` set for another sprite number.
+// Kills a checked SPRITE's scripts (or 1000's) and loads script NAME for
+// it; its "MAIN" runs at once unless a screen's main is running (DEFERRED
+// then says so) or the owner is 1000. The slot, 0 when it did not load.
+int scripting_attach_script(int sprite, const char* name, bool* deferred);
+// The Lua tables' form: the slot when "MAIN" ran, 0 when the script did not
+// load, was kept for later or belongs to 1000; -1 with `scripting_error` set
+// for a sprite number other than 1..last and 1000.
 int scripting_sp_script(int sprite, const char* name);
 // Arms a scripted move of a checked SPRITE; WAITING is the script its end
 // resumes, 0 none.
@@ -75,7 +79,8 @@ editor_sprite_override* scripting_current_square_overrides();
 void scripting_clear_editor_info();
 // Square POSITION (1..96) of the current screen, null for another number.
 editor_screen_tilerefs* scripting_screen_square(int position);
-// Loads map square SQUARE (0..768) into the current screen.
+// Loads map square SQUARE (0..768) into the current screen; callers stamp
+// the time the old one was left first.
 void scripting_load_screen_square(int square);
 void scripting_load_map(const char* screens_file, const char* index_file);
 // Loads tileset slot SLOT (1..41) and keeps its name in the player record.
