@@ -175,13 +175,11 @@ constexpr MenuEntry menu_entries[] = {
      "Slides screens when the player crosses an edge."},
     {I::SmoothShadows, "Display", "'Smooth' Shadows", nullptr, nullptr, &dbg.debug_goodshadows,
      "Soft shadows on frames loaded from now on (true colour)."},
-    {I::SmoothFade, "Display", "Smooth fade down/up", nullptr, nullptr, &dbg.altfade,
-     "Tweened fades (true colour)."},
+    {I::SmoothFade, "Display", "Smooth fade down/up", nullptr, nullptr, &dbg.altfade, "Tweened fades (true colour)."},
     {I::Window640, "Display", "640x480", nullptr, nullptr, nullptr, "A 640 x 480 window."},
     {I::Window1280, "Display", "1280x960", nullptr, nullptr, nullptr, "A 1280 x 960 window."},
     {I::Window1920, "Display", "1920x1440", nullptr, nullptr, nullptr, "A 1920 x 1440 window."},
-    {I::ToggleFullScreen, "Display", "Toggle full screen display", nullptr, nullptr, nullptr,
-     "Full screen or window."},
+    {I::ToggleFullScreen, "Display", "Toggle full screen display", nullptr, nullptr, nullptr, "Full screen or window."},
     {I::Borderless, "Display", "Make window borderless", nullptr, nullptr, nullptr, "Removes the window border."},
     {I::Gamepad, "System", "Gamepad and Joystick", nullptr, &keeb, nullptr, "The controller and its button map."},
     {I::Audio, "System", "Audio", nullptr, &sfxinfo, nullptr, "Volumes, music, sound effects and speech."},
@@ -292,36 +290,75 @@ void dbg_menu_choose(DebugMenuItem item) {
   if (entry.toggles_switch != nullptr) *entry.toggles_switch = !*entry.toggles_switch;
   if (entry.toggles_setting != nullptr) *entry.toggles_setting = !*entry.toggles_setting;
   switch (item) {
-    case DebugMenuItem::HideInterface: log_debug_off(); break;
-    case DebugMenuItem::Restart: game_restart(); break;
-    case DebugMenuItem::Quit: push_quit_event(); break;
-    case DebugMenuItem::LogErrorsOnly: log_debug_on(0); break;
-    case DebugMenuItem::LogStandard: log_debug_on(1); break;
-    case DebugMenuItem::LogVerbose: log_debug_on(2); break;
+    case DebugMenuItem::HideInterface:
+      log_debug_off();
+      break;
+    case DebugMenuItem::Restart:
+      game_restart();
+      break;
+    case DebugMenuItem::Quit:
+      push_quit_event();
+      break;
+    case DebugMenuItem::LogErrorsOnly:
+      log_debug_on(0);
+      break;
+    case DebugMenuItem::LogStandard:
+      log_debug_on(1);
+      break;
+    case DebugMenuItem::LogVerbose:
+      log_debug_on(2);
+      break;
     case DebugMenuItem::DrawInvisibleSprites:
       game_place_sprites_background();
       draw_screen_game_background();
       break;
-    case DebugMenuItem::Window640: set_window_size(640, 480); break;
-    case DebugMenuItem::Window1280: set_window_size(1280, 960); break;
-    case DebugMenuItem::Window1920: set_window_size(1920, 1440); break;
+    case DebugMenuItem::Window640:
+      set_window_size(640, 480);
+      break;
+    case DebugMenuItem::Window1280:
+      set_window_size(1280, 960);
+      break;
+    case DebugMenuItem::Window1920:
+      set_window_size(1920, 1440);
+      break;
     case DebugMenuItem::ToggleFullScreen:
       if (g_display != nullptr) g_display->toggleFullScreen();
       break;
     case DebugMenuItem::Borderless:
       if (g_display != nullptr && g_display->window != nullptr) SDL_SetWindowBordered(g_display->window, SDL_FALSE);
       break;
-    case DebugMenuItem::NormalSpeed: game_set_normal_speed(); break;
-    case DebugMenuItem::HighSpeed: game_set_high_speed(); break;
-    case DebugMenuItem::SlowSpeed: game_set_slow_speed(); break;
-    case DebugMenuItem::QuickSave1: save_game(DBG_QUICK_SLOT); break;
-    case DebugMenuItem::QuickSave2: save_game(DBG_QUICK_SLOT + 1); break;
-    case DebugMenuItem::QuickSave3: save_game(DBG_QUICK_SLOT + 2); break;
-    case DebugMenuItem::QuickLoad1: quick_load(DBG_QUICK_SLOT); break;
-    case DebugMenuItem::QuickLoad2: quick_load(DBG_QUICK_SLOT + 1); break;
-    case DebugMenuItem::QuickLoad3: quick_load(DBG_QUICK_SLOT + 2); break;
-    case DebugMenuItem::DeactivateConsole: pluxc_console_hide(); break;
-    default: break;
+    case DebugMenuItem::NormalSpeed:
+      game_set_normal_speed();
+      break;
+    case DebugMenuItem::HighSpeed:
+      game_set_high_speed();
+      break;
+    case DebugMenuItem::SlowSpeed:
+      game_set_slow_speed();
+      break;
+    case DebugMenuItem::QuickSave1:
+      save_game(DBG_QUICK_SLOT);
+      break;
+    case DebugMenuItem::QuickSave2:
+      save_game(DBG_QUICK_SLOT + 1);
+      break;
+    case DebugMenuItem::QuickSave3:
+      save_game(DBG_QUICK_SLOT + 2);
+      break;
+    case DebugMenuItem::QuickLoad1:
+      quick_load(DBG_QUICK_SLOT);
+      break;
+    case DebugMenuItem::QuickLoad2:
+      quick_load(DBG_QUICK_SLOT + 1);
+      break;
+    case DebugMenuItem::QuickLoad3:
+      quick_load(DBG_QUICK_SLOT + 2);
+      break;
+    case DebugMenuItem::DeactivateConsole:
+      pluxc_console_hide();
+      break;
+    default:
+      break;
   }
 }
 
@@ -389,8 +426,8 @@ static void system_menu() {
 
 static void engine_data_menu() {
   if (!ImGui::BeginMenu("Engine Data")) return;
-  menu_items({DebugMenuItem::Sprites, DebugMenuItem::Variables, DebugMenuItem::Scripts,
-              DebugMenuItem::EditorOverrides, DebugMenuItem::Tiles, DebugMenuItem::MagicAndItems});
+  menu_items({DebugMenuItem::Sprites, DebugMenuItem::Variables, DebugMenuItem::Scripts, DebugMenuItem::EditorOverrides,
+              DebugMenuItem::Tiles, DebugMenuItem::MagicAndItems});
   ImGui::Separator();
   menu_items({DebugMenuItem::MapIndex, DebugMenuItem::HardDat, DebugMenuItem::PluxIni, DebugMenuItem::ColourPalette});
   ImGui::EndMenu();
@@ -491,8 +528,7 @@ void dbg_console_submit_lua() {
 static bool console_line(const char* label, char* buffer, int size, ImGuiInputTextCallback callback) {
   const ImGuiInputTextFlags flags = ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackHistory;
   bool entered = ImGui::InputText(label, buffer, static_cast<size_t>(size), flags, callback);
-  if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
-    buffer[0] = '\0';
+  if (ImGui::IsItemDeactivated() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) buffer[0] = '\0';
   return entered;
 }
 
@@ -553,10 +589,9 @@ static ImGuiWindowFlags place_overlay() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     bool right = (dbg.corner & 1) != 0;
     bool bottom = (dbg.corner & 2) != 0;
-    ImVec2 position(right ? viewport->WorkPos.x + viewport->WorkSize.x - OVERLAY_MARGIN
-                          : viewport->WorkPos.x + OVERLAY_MARGIN,
-                    bottom ? viewport->WorkPos.y + viewport->WorkSize.y - OVERLAY_MARGIN
-                           : viewport->WorkPos.y + OVERLAY_MARGIN);
+    ImVec2 position(
+        right ? viewport->WorkPos.x + viewport->WorkSize.x - OVERLAY_MARGIN : viewport->WorkPos.x + OVERLAY_MARGIN,
+        bottom ? viewport->WorkPos.y + viewport->WorkSize.y - OVERLAY_MARGIN : viewport->WorkPos.y + OVERLAY_MARGIN);
     ImGui::SetNextWindowPos(position, ImGuiCond_Always, ImVec2(right ? 1.0f : 0.0f, bottom ? 1.0f : 0.0f));
     flags |= ImGuiWindowFlags_NoMove;
   }

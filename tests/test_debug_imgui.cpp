@@ -105,7 +105,9 @@ ImGuiWindow* open_menu_window() {
 // Opens `menu` of the bar by a click; true when its label was found.
 bool open_menu(const char* menu) {
   ImVec2 at;
-  if (!hover(menu_bar_id(menu), [](int i) { return ImVec2(2.0f + 3.0f * i, 8.0f); }, 210, at)) return false;
+  if (!hover(
+          menu_bar_id(menu), [](int i) { return ImVec2(2.0f + 3.0f * i, 8.0f); }, 210, at))
+    return false;
   click(at);
   return open_menu_window() != nullptr;
 }
@@ -118,7 +120,9 @@ bool pick_in_menu(const char* item, bool submenu = false) {
   float x = menu->Pos.x + 15.0f;
   float top = menu->Pos.y;
   ImVec2 at;
-  if (!hover(menu->GetID(item), [&](int i) { return ImVec2(x, top + 2.0f + 2.0f * i); }, 200, at)) return false;
+  if (!hover(
+          menu->GetID(item), [&](int i) { return ImVec2(x, top + 2.0f + 2.0f * i); }, 200, at))
+    return false;
   if (submenu) {
     for (int i = 0; i < 4; i++) gui_frame(at);
     return open_menu_window() != menu;
@@ -127,10 +131,10 @@ bool pick_in_menu(const char* item, bool submenu = false) {
   return true;
 }
 
-const Item window_items[] = {Item::Gamepad,       Item::DebugLog,        Item::UltimateCheat, Item::Scripts,
-                             Item::Sprites,       Item::Variables,       Item::Audio,         Item::SystemInformation,
-                             Item::MapIndex,      Item::Tiles,           Item::PluxIni,       Item::HardDat,
-                             Item::MagicAndItems, Item::HelpContents,    Item::About,         Item::EditorOverrides,
+const Item window_items[] = {Item::Gamepad,       Item::DebugLog,     Item::UltimateCheat, Item::Scripts,
+                             Item::Sprites,       Item::Variables,    Item::Audio,         Item::SystemInformation,
+                             Item::MapIndex,      Item::Tiles,        Item::PluxIni,       Item::HardDat,
+                             Item::MagicAndItems, Item::HelpContents, Item::About,         Item::EditorOverrides,
                              Item::ColourPalette};
 
 }  // namespace
@@ -367,8 +371,15 @@ TEST(DebugMenu, EveryMenuOpensInDeveloperMode) {
   dbg.devmode = true;
   pluxc_console_show();
   gui_frame();
-  const char* menus[] = {"File",  "Debug",           "Display", "System", "Engine Data",
-                         "Speed", "Quick Save/Load", "Help",    "Warning! Console Active!"};
+  const char* menus[] = {"File",
+                         "Debug",
+                         "Display",
+                         "System",
+                         "Engine Data",
+                         "Speed",
+                         "Quick Save/Load",
+                         "Help",
+                         "Warning! Console Active!"};
   for (const char* menu : menus) EXPECT_TRUE(open_menu(menu)) << menu;
   pluxc_console_hide();
   gui_frame();
@@ -485,7 +496,7 @@ TEST(DebugConsole, HistoryBrowsingWalksAndWraps) {
   struct Step {
     bool up;
     const char* shown;
-  } steps[] = {{true, "b"},  {true, "a"},   {true, ""},   {true, "b"},   {false, ""},
+  } steps[] = {{true, "b"},  {true, "a"},  {true, ""},  {true, "b"}, {false, ""},
                {false, "a"}, {false, "b"}, {false, ""}, {true, "b"}, {false, ""}};
   int n = 0;
   for (const Step& s : steps) {
@@ -652,8 +663,8 @@ TEST(DebugHardness, OverlayPaintsTheHardnessMapIntoTheBackBuffer) {
     int x, y;
     unsigned char v;
     int entry;  // -1: left as it was
-  } cells[] = {{0, 0, 1, 1},     {599, 399, 2, 128}, {10, 5, 3, 45},   {11, 5, 101, 20}, {12, 5, 102, 23},
-               {13, 5, 200, 23}, {14, 5, 100, -1},   {15, 5, 0, -1},   {16, 5, 4, -1},   {300, 200, 1, 1}};
+  } cells[] = {{0, 0, 1, 1},     {599, 399, 2, 128}, {10, 5, 3, 45}, {11, 5, 101, 20}, {12, 5, 102, 23},
+               {13, 5, 200, 23}, {14, 5, 100, -1},   {15, 5, 0, -1}, {16, 5, 4, -1},   {300, 200, 1, 1}};
   for (const Cell& c : cells) screen_hitmap[c.x][c.y] = c.v;
   drawhard = true;
   gui_frame();
@@ -661,8 +672,8 @@ TEST(DebugHardness, OverlayPaintsTheHardnessMapIntoTheBackBuffer) {
   for (const Cell& c : cells) {
     gfx_test::Rgb expected{9, 9, 9};
     if (c.entry >= 0) expected = {GFX_ref_pal[c.entry].r, GFX_ref_pal[c.entry].g, GFX_ref_pal[c.entry].b};
-    EXPECT_EQ(gfx_test::pixel_at(back, 20 + c.x, c.y), expected) << "cell " << c.x << "," << c.y << " value "
-                                                                 << int(c.v);
+    EXPECT_EQ(gfx_test::pixel_at(back, 20 + c.x, c.y), expected)
+        << "cell " << c.x << "," << c.y << " value " << int(c.v);
   }
   EXPECT_EQ(gfx_test::pixel_at(back, 19, 0), (gfx_test::Rgb{9, 9, 9})) << "nothing left of the playfield";
   EXPECT_EQ(gfx_test::pixel_at(back, 620, 399), (gfx_test::Rgb{9, 9, 9})) << "nothing right of it";

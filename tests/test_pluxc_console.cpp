@@ -67,11 +67,11 @@ TEST(PluxcConsole, OnlyTheFirstPrintableAsciiByteIsTaken) {
     const char* text;
     const char* expected;
   } cases[] = {
-      {"ab", "a"},          // one byte per event
-      {"\xc3\xa9", "a"},    // a non-ASCII character is ignored
-      {"\t", "a"},          // control characters too
-      {"\x7f", "a"},        // and DEL
-      {" ", "a "},          // the blank is printable
+      {"ab", "a"},        // one byte per event
+      {"\xc3\xa9", "a"},  // a non-ASCII character is ignored
+      {"\t", "a"},        // control characters too
+      {"\x7f", "a"},      // and DEL
+      {" ", "a "},        // the blank is printable
       {"~", "a ~"},
   };
   for (const Case& c : cases) {
