@@ -1355,10 +1355,12 @@ bool spoutline = false;
 bool hboxprev = false;
 bool ddotprev = false;
 bool sprplotedit = false;
-// A tab to bring forward on the next frame (-1: none), and whether that
-// frame opens the tab's tree nodes.
+// A tab to bring forward (-1: none) until its content has been drawn once,
+// and whether that drawing opens the tab's tree nodes.
 static int sprites_tab_request = -1;
 static bool sprites_open_nodes = false;
+// The tab whose content is being drawn (-1: none).
+static int sprites_tab_drawn = -1;
 
 static constexpr ImU32 PLOT_RECT_COLOUR = IM_COL32(255, 0, 255, 255);
 static constexpr ImU32 PLOT_POINT_COLOUR = IM_COL32(80, 200, 255, 255);
@@ -1691,12 +1693,22 @@ static void int_inputs(Record& record, const IntField<Record> (&fields)[N]) {
 }
 
 static bool tree_node(const char* label) {
-  if (sprites_open_nodes) ImGui::SetNextItemOpen(true);
+  if (sprites_open_nodes && sprites_tab_drawn == sprites_tab_request) ImGui::SetNextItemOpen(true);
   return ImGui::TreeNode(label);
 }
 
-static bool sprites_tab(const char* label, int index) {
-  return ImGui::BeginTabItem(label, nullptr, sprites_tab_request == index ? ImGuiTabItemFlags_SetSelected : 0);
+// A tab brought forward on request shows its content one frame later.
+static void sprites_tab(const char* label, int index, void (*draw)()) {
+  const bool requested = sprites_tab_request == index;
+  if (!ImGui::BeginTabItem(label, nullptr, requested ? ImGuiTabItemFlags_SetSelected : 0)) return;
+  sprites_tab_drawn = index;
+  draw();
+  ImGui::EndTabItem();
+  sprites_tab_drawn = -1;
+  if (requested) {
+    sprites_tab_request = -1;
+    sprites_open_nodes = false;
+  }
 }
 
 static void sprites_list_row(int n) {
@@ -2007,27 +2019,13 @@ static void plot_tab() {
 
 static void dbg_window_sprites() {
   if (ImGui::Begin("Sprites", &sprinfo, ImGuiWindowFlags_AlwaysAutoResize) && ImGui::BeginTabBar("spritab")) {
-    if (sprites_tab("List", DBG_SPRITES_TAB_LIST)) {
-      sprites_list_tab();
-      ImGui::EndTabItem();
-    }
-    if (sprites_tab("Live Sprite Editor", DBG_SPRITES_TAB_LIVE)) {
-      live_editor_tab();
-      ImGui::EndTabItem();
-    }
-    if (sprites_tab("Map.dat Sprite Editor", DBG_SPRITES_TAB_MAP)) {
-      map_editor_tab();
-      ImGui::EndTabItem();
-    }
-    if (sprites_tab("Plot", DBG_SPRITES_TAB_PLOT)) {
-      plot_tab();
-      ImGui::EndTabItem();
-    }
+    sprites_tab("List", DBG_SPRITES_TAB_LIST, sprites_list_tab);
+    sprites_tab("Live Sprite Editor", DBG_SPRITES_TAB_LIVE, live_editor_tab);
+    sprites_tab("Map.dat Sprite Editor", DBG_SPRITES_TAB_MAP, map_editor_tab);
+    sprites_tab("Plot", DBG_SPRITES_TAB_PLOT, plot_tab);
     ImGui::EndTabBar();
   }
   ImGui::End();
-  sprites_tab_request = -1;
-  sprites_open_nodes = false;
 }
 
 static void preview_fill(int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {

@@ -177,7 +177,6 @@ void dbg_audio_choose_opl_emulator(int emulator);
 // System Information: the bullet lines before the graphics mode.
 std::vector<std::string> dbg_system_info_lines();
 
-
 // ---- Sprite windows ----
 // What the controls of the Sprites window do. The live sprite edited is one
 // of 1..MAX_LIVE_SPRITES - 1 (initially 2), the map sprite one of 1..99
@@ -237,8 +236,8 @@ extern bool hboxprev;
 extern bool ddotprev;
 extern bool sprplotedit;
 
-// Brings a tab of the window forward on its next frame, optionally with
-// every tree node of it opened.
+// Brings a tab of the window forward (its content shows from the next
+// frame on), optionally with every tree node of it opened.
 inline constexpr int DBG_SPRITES_TAB_LIST = 0;
 inline constexpr int DBG_SPRITES_TAB_LIVE = 1;
 inline constexpr int DBG_SPRITES_TAB_MAP = 2;

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "IOGfxSurfaceSW.h"
 #include "debug.h"
@@ -63,14 +65,60 @@ class SpritesWorld : public GameWorld {
   const fs::path ini() const { return base() / "plux.ini"; }
 };
 
-void gui_frame() {
+// One GUI frame with the mouse at `mouse` (none by default), its left
+// button and the Ctrl and Shift keys as given. The display is tall enough
+// for the editor with every node open.
+void gui_frame(ImVec2 mouse = ImVec2(-FLT_MAX, -FLT_MAX), bool down = false, bool ctrl = false, bool shift = false) {
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(1600, 1200);
+  io.DisplaySize = ImVec2(1600, 4000);
   io.DeltaTime = 1.0f / 60.0f;
-  io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
+  io.MousePos = mouse;
+  io.MouseDown[0] = down;
+  io.KeyCtrl = ctrl;
+  io.KeyShift = shift;
   ImGui::NewFrame();
   dbg_imgui();
   ImGui::Render();
+}
+
+// A press and release at `at`, after a frame that lets the GUI see the
+// mouse over the window.
+void click(ImVec2 at, bool ctrl = false, bool shift = false) {
+  gui_frame(at, false, ctrl, shift);
+  gui_frame(at, true, ctrl, shift);
+  gui_frame(at, false, ctrl, shift);
+}
+
+// A press at `from`, a move to `to` with the button held, a release there.
+void drag(ImVec2 from, ImVec2 to) {
+  gui_frame(from);
+  gui_frame(from, true);
+  gui_frame(to, true);
+  gui_frame(to);
+}
+
+// The plots of the last GUI frame, top to bottom, found by the fill colour
+// of their background.
+std::vector<ImRect> plots_drawn() {
+  const ImU32 background = IM_COL32(20, 20, 28, 255);
+  std::vector<ImRect> plots;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int list = 0; data != nullptr && list < data->CmdListsCount; list++) {
+    const ImVector<ImDrawVert>& vertices = data->CmdLists[list]->VtxBuffer;
+    for (int v = 0; v + 3 < vertices.Size; v++) {
+      if (vertices[v].col != background || vertices[v + 2].col != background) continue;
+      plots.emplace_back(vertices[v].pos, vertices[v + 2].pos);
+      v += 3;
+    }
+  }
+  std::sort(plots.begin(), plots.end(), [](const ImRect& a, const ImRect& b) { return a.Min.y < b.Min.y; });
+  return plots;
+}
+
+// The screen point of plot position (x, y) in a plot of axes x_max, y_max.
+ImVec2 plot_point(const ImRect& plot, double x, double y, double x_max, double y_max) {
+  return {plot.Min.x + static_cast<float>(x / x_max) * plot.GetWidth(),
+          plot.Min.y + static_cast<float>(y / y_max) * plot.GetHeight()};
 }
 
 bool sprites_window_shown() {
@@ -482,4 +530,106 @@ TEST(SpritesWindow, PreviewsPaintDotOverHardboxOverHighlightWhileTheWindowIsOpen
   gui_frame();
   EXPECT_EQ(back_pixel(99, 99), (Rgb{255, 10, 0}));
   EXPECT_EQ(back_pixel(80, 90), (Rgb{0, 0, 0})) << "only the previews switched on";
+}
+
+// ---- The plots, driven by the mouse ------------------------------------------------
+
+TEST(SpritesWindow, ClicksInScreenPositioningPlaceTheSpriteWithYGrowingDownwards) {
+  SpritesWorld world;
+  const int n = SpritesWorld::sprite(10, 10);
+  ASSERT_TRUE(dbg_sprites_select_live(n));
+  dbg_menu_choose(DebugMenuItem::Sprites);
+  dbg_sprites_show_tab(DBG_SPRITES_TAB_LIVE, false);
+  gui_frame();
+  gui_frame();
+  std::vector<ImRect> plots = plots_drawn();
+  ASSERT_EQ(plots.size(), 1u);
+  EXPECT_EQ(plots[0].GetWidth(), 310);
+  EXPECT_EQ(plots[0].GetHeight(), 200);
+  click(plot_point(plots[0], 310.5, 300.5, playx, playy));
+  EXPECT_EQ(spr[n].x, 310);
+  EXPECT_EQ(spr[n].y, 300);
+  click(plot_point(plots[0], 62.5, 40.5, playx, playy), true, false);
+  EXPECT_EQ(spr[n].x, 62);
+  EXPECT_EQ(spr[n].y, 300) << "Ctrl takes only x";
+  click(plot_point(plots[0], 500.5, 100.5, playx, playy), false, true);
+  EXPECT_EQ(spr[n].x, 62) << "Shift takes only y";
+  EXPECT_EQ(spr[n].y, 100);
+}
+
+TEST(SpritesWindow, DraggedCornersTrimTheSpriteAndEditTheHardboxOnlyWhenAskedTo) {
+  SpritesWorld world;
+  const int n = SpritesWorld::sprite(100, 100);
+  ASSERT_TRUE(dbg_sprites_select_live(n));
+  spr[n].alt = {0, 0, 40, 30};
+  dbg_menu_choose(DebugMenuItem::Sprites);
+  dbg_sprites_show_tab(DBG_SPRITES_TAB_LIVE, true);
+  gui_frame();
+  gui_frame();
+  std::vector<ImRect> plots = plots_drawn();
+  ASSERT_EQ(plots.size(), 3u) << "positioning, trimming, box and dot";
+  const ImRect trim = plots[1], box = plots[2];
+  EXPECT_EQ(trim.GetWidth(), 320);
+  EXPECT_EQ(trim.GetHeight(), 240);
+
+  // The bottom right corner of the trim rectangle, dragged to (20, 15).
+  drag(plot_point(trim, 39.7, 29.7, 40, 30), plot_point(trim, 20.5, 15.5, 40, 30));
+  EXPECT_EQ(spr[n].alt.right, 20);
+  EXPECT_EQ(spr[n].alt.bottom, 15);
+  EXPECT_EQ(spr[n].alt.left, 0);
+
+  // The hard box (-5, -4)..(6, 3) around the dot (20, 10): its top left
+  // corner lies at (15, 6) in the plot.
+  const pic_info before = k[PICTURE];
+  drag(plot_point(box, 15, 6, 40, 30), plot_point(box, 10.5, 2.5, 40, 30));
+  EXPECT_EQ(std::memcmp(&before, &k[PICTURE], sizeof before), 0) << "no edit while interactive editing is off";
+  sprplotedit = true;
+  drag(plot_point(box, 15, 6, 40, 30), plot_point(box, 10.5, 2.5, 40, 30));
+  EXPECT_EQ(k[PICTURE].hardbox.left, 10 - 20);
+  EXPECT_EQ(k[PICTURE].hardbox.top, 2 - 10);
+  EXPECT_EQ(k[PICTURE].hardbox.right, 6);
+
+  // Ctrl and a click move the dot instead.
+  click(plot_point(box, 30.5, 20.5, 40, 30), true, false);
+  EXPECT_EQ(k[PICTURE].xoffset, 30);
+  EXPECT_EQ(k[PICTURE].yoffset, 20);
+  EXPECT_EQ(k[PICTURE].hardbox.left, -10) << "the box keeps its edges relative to the dot";
+}
+
+TEST(SpritesWindow, ATextSpriteHasNoBoxAndDotPlot) {
+  SpritesWorld world;
+  const int n = SpritesWorld::sprite(100, 100, 1, BRAIN_TEXT);
+  ASSERT_TRUE(dbg_sprites_select_live(n));
+  dbg_menu_choose(DebugMenuItem::Sprites);
+  dbg_sprites_show_tab(DBG_SPRITES_TAB_LIVE, true);
+  gui_frame();
+  gui_frame();
+  EXPECT_EQ(plots_drawn().size(), 2u) << "positioning and trimming only";
+}
+
+TEST(SpritesWindow, ThePlotTabShowsTheWholePlayfieldAndTheMapTabPlacesMapSprites) {
+  SpritesWorld world;
+  cur_ed_screen.sprite[1] = frame_test::editor(50, 60, 1);
+  dbg_menu_choose(DebugMenuItem::Sprites);
+  dbg_sprites_show_tab(DBG_SPRITES_TAB_PLOT, false);
+  gui_frame();
+  gui_frame();
+  std::vector<ImRect> plots = plots_drawn();
+  ASSERT_EQ(plots.size(), 1u);
+  EXPECT_EQ(plots[0].GetWidth(), 640);
+  EXPECT_EQ(plots[0].GetHeight(), 480);
+
+  dbg_sprites_show_tab(DBG_SPRITES_TAB_MAP, false);
+  gui_frame();
+  gui_frame();
+  plots = plots_drawn();
+  ASSERT_EQ(plots.size(), 1u);
+  click(plot_point(plots[0], 400.5, 200.5, playx, playy));
+  EXPECT_EQ(cur_ed_screen.sprite[1].x, 400);
+  EXPECT_EQ(cur_ed_screen.sprite[1].y, 200);
+
+  // Greyed out on the title screen: the click changes nothing.
+  mode = MODE_TITLE_SCREEN;
+  click(plot_point(plots[0], 100.5, 100.5, playx, playy));
+  EXPECT_EQ(cur_ed_screen.sprite[1].x, 400);
 }
