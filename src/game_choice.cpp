@@ -2,8 +2,9 @@
 // moving the selection with the direction keys or the mouse, paging through
 // options that do not fit, and handing the chosen number to the waiting
 // script. Never draws (game_choice_renderer does) and never parses scripts.
-// Script engines may fill the record directly, so every count and position
-// taken from it is brought into the tables' range before it indexes them.
+// Script engines may fill the record directly, so every count, position and
+// placement taken from it is brought into range before it indexes a table
+// or enters a sum.
 #include "game_choice.h"
 
 #include <libintl.h>
@@ -54,6 +55,10 @@ void game_choice_stop() {
 
 static int option_count() { return std::clamp(game_choice.last, 0, GAME_CHOICE_MAX_OPTIONS); }
 
+int game_choice_placement() {
+  return std::clamp(game_choice.newy, -GAME_CHOICE_PLACEMENT_LIMIT, GAME_CHOICE_PLACEMENT_LIMIT);
+}
+
 static void play_select() { SoundPlayEffect(SELECT_EFFECT, EFFECT_RATE, 0, 0, 0); }
 
 // The height of option `option` wrapped into the menu's width, nothing drawn.
@@ -70,7 +75,7 @@ static int option_height(int option) {
 // paging forward to the selected option always ends.
 static void measure_view(int count, int old) {
   game_choice_struct& g = game_choice;
-  g.choices_y = g.newy == GAME_CHOICE_DEFAULT_Y ? GAME_CHOICE_DEFAULT_TOP : g.newy;
+  g.choices_y = g.newy == GAME_CHOICE_DEFAULT_Y ? GAME_CHOICE_DEFAULT_TOP : game_choice_placement();
   int y = g.choices_y;
   if (g.cur != old && g.cur >= g.cur_view && g.cur <= g.cur_view_end) play_select();
   int end = std::max(g.cur_view, count);

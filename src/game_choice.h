@@ -13,7 +13,7 @@ inline constexpr int GAME_CHOICE_MAX_OPTIONS = 20;   // options 1..20
 inline constexpr int GAME_CHOICE_TITLE_SIZE = 3000;  // with its terminator
 inline constexpr int GAME_CHOICE_LINE_SIZE = 101;    // with its terminator
 inline constexpr int GAME_CHOICE_DEFAULT_Y = -5000;  // `newy`: the menu's own placement
-// Script placements are kept within +-this, far off the screen, so that the
+// Placements are taken within +-this, far off the screen, so that the
 // menu's sums of heights and positions stay in range.
 inline constexpr int GAME_CHOICE_PLACEMENT_LIMIT = 100000;
 inline constexpr int GAME_CHOICE_DEFAULT_TOP = 94;   // top of the options by default
@@ -50,6 +50,8 @@ void game_choice_stop();
 // One frame of input and paging of the open menu; on a choice the number
 // goes to &result and the waiting script is resumed.
 void game_choice_logic();
+// `newy` within GAME_CHOICE_PLACEMENT_LIMIT (the default placement stays).
+int game_choice_placement();
 
 // The translated name of game action `action` (a `buttons_actions` value)
 // that an option naming a button shows.

@@ -74,7 +74,7 @@ static void draw_title() {
   const std::string title(game_choice.buffer, strnlen(game_choice.buffer, sizeof game_choice.buffer));
   if (title.empty()) return;
   rect box{GAME_CHOICE_BOX_LEFT, GAME_CHOICE_DEFAULT_TOP, GAME_CHOICE_BOX_RIGHT, TITLE_BOTTOM};
-  if (game_choice.newy != GAME_CHOICE_DEFAULT_Y) box.bottom = game_choice.newy + TITLE_BELOW_LIST;
+  if (game_choice.newy != GAME_CHOICE_DEFAULT_Y) box.bottom = game_choice_placement() + TITLE_BELOW_LIST;
   draw_text(title, box, 0, 0, SHADOW);
   draw_text(title, box, 1, 1, title_colour());
 }

@@ -1131,8 +1131,7 @@ int pluxc_get_choices(int script) {
     space_run_words words(line);
     const std::string_view first = words.next();
     if (is_keyword(first, "set_y")) {
-      game_choice.newy =
-          std::clamp(read_decimal(words.next()), -GAME_CHOICE_PLACEMENT_LIMIT, GAME_CHOICE_PLACEMENT_LIMIT);
+      game_choice.newy = read_decimal(words.next());
     } else if (is_keyword(first, "set_title_color")) {
       game_choice.color = read_decimal(words.next());
     } else if (line != "\n") {

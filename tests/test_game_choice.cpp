@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -231,8 +232,9 @@ TEST_F(ChoiceMenu, LongListsArePagedAtTheLastOptionThatFits) {
 
 // Below 335 not even one option fits, which still makes a page of its own.
 TEST_F(ChoiceMenu, WhereverTheListStandsTheSelectedOptionIsShown) {
-  for (int newy : {330, 2000, GAME_CHOICE_PLACEMENT_LIMIT, -GAME_CHOICE_PLACEMENT_LIMIT}) {
+  for (int newy : {330, 2000, GAME_CHOICE_PLACEMENT_LIMIT, -GAME_CHOICE_PLACEMENT_LIMIT, INT_MAX, INT_MIN}) {
     open({LONG_OPTION, LONG_OPTION, LONG_OPTION, LONG_OPTION}, newy);
+    std::snprintf(game_choice.buffer, sizeof game_choice.buffer, "%s", "A title");
     for (int step = 0; step < 6; step++) {
       tap(DOWN);
       EXPECT_GE(game_choice.cur, game_choice.cur_view) << newy << " step " << step;
