@@ -183,6 +183,14 @@ TEST(LuaObjectTable, TheScriptPropertyNamesAndAttachesScripts) {
   set(s, "script", "'guard'");
   EXPECT_EQ(get(s, "script"), "guard");
   EXPECT_EQ(notes(), std::vector<std::string>{"guard on duty"});
+  // While a screen's main runs, the new script's main waits for the build.
+  LogCapture log;
+  screen_main_is_running = 1;
+  set(s, "script", "'guard'");
+  screen_main_is_running = 0;
+  EXPECT_EQ(notes().size(), 1u);
+  EXPECT_TRUE(log.contains("Not running guard until later..")) << log.text();
+  EXPECT_EQ(get(s, "script"), "guard");
 }
 
 TEST(LuaObjectTable, EditorSpriteOverridesOfTheCurrentSquare) {
