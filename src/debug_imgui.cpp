@@ -1368,10 +1368,13 @@ static constexpr ImU32 PLOT_POINT_COLOUR = IM_COL32(80, 200, 255, 255);
 static constexpr float PLOT_GRAB_PIXELS = 8.0f;
 static constexpr int SPRITE_SIZE_NORMAL = 100;
 
-static sp* edited_live() {
-  if (spriedit < 1 || spriedit >= MAX_LIVE_SPRITES || spriedit >= static_cast<int>(spr.size())) return nullptr;
-  return &spr[spriedit];
+// Live sprite `sprite`, null for a number outside 1..MAX_LIVE_SPRITES - 1.
+static sp* live_at(int sprite) {
+  if (sprite < 1 || sprite >= MAX_LIVE_SPRITES || sprite >= static_cast<int>(spr.size())) return nullptr;
+  return &spr[sprite];
 }
+
+static sp* edited_live() { return live_at(spriedit); }
 
 static editor_sprite* edited_map() { return cur_ed_screen.sprite_at(mspried); }
 
@@ -1402,7 +1405,7 @@ int dbg_sprites_live() { return spriedit; }
 int dbg_sprites_map() { return mspried; }
 
 bool dbg_sprites_select_live(int sprite) {
-  if (sprite < 1 || sprite >= MAX_LIVE_SPRITES) return false;
+  if (live_at(sprite) == nullptr) return false;
   spriedit = sprite;
   return true;
 }
@@ -1419,7 +1422,7 @@ void dbg_sprites_step_map(int delta) {
 }
 
 void dbg_sprites_kill(int sprite) {
-  if (sprite >= 1 && sprite < MAX_LIVE_SPRITES && sprite < static_cast<int>(spr.size())) spr[sprite].kill_ttl = 1;
+  if (sp* s = live_at(sprite)) s->kill_ttl = 1;
 }
 
 void dbg_sprites_place_by_click(int* x, int* y, double clicked_x, double clicked_y, bool ctrl, bool shift) {
@@ -1434,10 +1437,10 @@ void dbg_sprites_place_by_click(int* x, int* y, double clicked_x, double clicked
 }
 
 void livesprtomap(int sprite) {
-  if (sprite < 1 || sprite >= MAX_LIVE_SPRITES || sprite >= static_cast<int>(spr.size())) return;
-  const sp& s = spr[sprite];
-  editor_sprite* e = cur_ed_screen.sprite_at(s.sp_index);
+  const sp* live = live_at(sprite);
+  editor_sprite* e = live != nullptr ? cur_ed_screen.sprite_at(live->sp_index) : nullptr;
   if (e == nullptr) return;
+  const sp& s = *live;
   e->x = s.x;
   e->y = s.y;
   e->seq = s.pseq;
@@ -1539,8 +1542,7 @@ bool add_text() {
 
 void dbg_sprites_remove_all_map_sprites() { cur_ed_screen.sprite.fill(editor_sprite{}); }
 
-// The last entry (99) is left out as a target, like the editor that made
-// the screens.
+// Only entries 1..98 take a duplicate; 99 is never overwritten by one.
 bool dbg_sprites_duplicate_map_sprite() {
   const editor_sprite* e = edited_map();
   if (e == nullptr) return false;
