@@ -14,6 +14,7 @@
 
 #include "IOGfxDisplay.h"
 #include "debug.h"
+#include "debug_gui.h"
 #include "debug_imgui.h"
 #include "frame_fixture.h"
 #include "gfx_fixture.h"
@@ -49,16 +50,9 @@ class DebugWorld : public GameWorld {
   ~DebugWorld() { debug_mode = 0; }
 };
 
-// One GUI frame drawn by dbg_imgui alone, with the mouse at `mouse`.
+// One GUI frame of the 640 x 480 window, with the mouse at `mouse`.
 void gui_frame(ImVec2 mouse = ImVec2(-FLT_MAX, -FLT_MAX), bool down = false) {
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(640, 480);
-  io.DeltaTime = 1.0f / 60.0f;
-  io.MousePos = mouse;
-  io.MouseDown[0] = down;
-  ImGui::NewFrame();
-  dbg_imgui();
-  ImGui::Render();
+  debug_gui::frame(ImVec2(640, 480), mouse, down);
 }
 
 // Names of the windows that drew this frame (the GUI's implicit fallback
