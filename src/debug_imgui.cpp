@@ -1417,9 +1417,7 @@ bool dbg_sprites_select_map(int num) {
 }
 
 void dbg_sprites_step_live(int delta) { spriedit = std::clamp(spriedit + delta, 1, MAX_LIVE_SPRITES - 1); }
-void dbg_sprites_step_map(int delta) {
-  mspried = std::clamp(mspried + delta, SCREEN_FIRST_SPRITE, SCREEN_LAST_SPRITE);
-}
+void dbg_sprites_step_map(int delta) { mspried = std::clamp(mspried + delta, SCREEN_FIRST_SPRITE, SCREEN_LAST_SPRITE); }
 
 void dbg_sprites_kill(int sprite) {
   if (sp* s = live_at(sprite)) s->kill_ttl = 1;
@@ -1754,9 +1752,9 @@ static void sprites_list_row(int n) {
 }
 
 static void sprites_list_tab() {
-  static const char* const columns[] = {"Number", "x",    "y",          "Seq",  "Frame", "pSeq", "pFrame",
-                                        "Timing", "Script", "Brain/parms", "HP", "Dir",   "Cue",  "Freeze",
-                                        "Size",   "Text", "Editor No.", "Hard", "Nodraw"};
+  static const char* const columns[] = {"Number", "x",      "y",           "Seq",  "Frame", "pSeq", "pFrame",
+                                        "Timing", "Script", "Brain/parms", "HP",   "Dir",   "Cue",  "Freeze",
+                                        "Size",   "Text",   "Editor No.",  "Hard", "Nodraw"};
   std::vector<int> active;
   for (int n = 1; n < MAX_LIVE_SPRITES && n < static_cast<int>(spr.size()); n++)
     if (spr[n].active) active.push_back(n);
@@ -1848,10 +1846,15 @@ static void live_picture_properties(const sp& s, pic_info* p) {
 }
 
 static void live_editor_tab() {
-  static const LiveField more_sequences[] = {
-      {"Sequence", &sp::seq},          {"Frame", &sp::frame},          {"Blood Sequence", &sp::bloodseq},
-      {"Blood number", &sp::bloodnum}, {"Base Walk", &sp::base_walk},  {"Base Idle", &sp::base_idle},
-      {"Base Hit", &sp::base_hit},     {"Base Attack", &sp::base_attack}, {"Base Die", &sp::base_die}};
+  static const LiveField more_sequences[] = {{"Sequence", &sp::seq},
+                                             {"Frame", &sp::frame},
+                                             {"Blood Sequence", &sp::bloodseq},
+                                             {"Blood number", &sp::bloodnum},
+                                             {"Base Walk", &sp::base_walk},
+                                             {"Base Idle", &sp::base_idle},
+                                             {"Base Hit", &sp::base_hit},
+                                             {"Base Attack", &sp::base_attack},
+                                             {"Base Die", &sp::base_die}};
   static const LiveField enemy[] = {{"Hitpoints", &sp::hitpoints},
                                     {"Touch damage", &sp::touch_damage},
                                     {"Defence", &sp::defense},
@@ -1859,8 +1862,7 @@ static void live_editor_tab() {
                                     {"Experience points", &sp::exp},
                                     {"Attack hit sound", &sp::attack_hit_sound},
                                     {"Hit sound Hz", &sp::attack_hit_sound_speed}};
-  static const LiveField brain[] = {
-      {"Brain", &sp::brain}, {"Parm 1", &sp::brain_parm}, {"Parm 2", &sp::brain_parm2}};
+  static const LiveField brain[] = {{"Brain", &sp::brain}, {"Parm 1", &sp::brain_parm}, {"Parm 2", &sp::brain_parm2}};
 
   ImGui::TextUnformatted("Activate the console to type directly into the boxes");
   ImGui::Text("Selected Sprite: %d", spriedit);
@@ -1925,9 +1927,10 @@ static void live_editor_tab() {
 }
 
 static void map_sprite_nodes(editor_sprite& e) {
-  static const MapField enemy[] = {{"Hitpoints", &editor_sprite::hitpoints},       {"Strength", &editor_sprite::strength},
-                                   {"Defence", &editor_sprite::defense},           {"Experience points", &editor_sprite::exp},
-                                   {"Touch damage", &editor_sprite::touch_damage}, {"Gold", &editor_sprite::gold}};
+  static const MapField enemy[] = {
+      {"Hitpoints", &editor_sprite::hitpoints},       {"Strength", &editor_sprite::strength},
+      {"Defence", &editor_sprite::defense},           {"Experience points", &editor_sprite::exp},
+      {"Touch damage", &editor_sprite::touch_damage}, {"Gold", &editor_sprite::gold}};
   static const MapField bases[] = {{"Base walk", &editor_sprite::base_walk},
                                    {"Base attack", &editor_sprite::base_attack},
                                    {"Base idle", &editor_sprite::base_idle},

@@ -7,12 +7,12 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <algorithm>
 
 #include "IOGfxSurfaceSW.h"
 #include "debug.h"
@@ -130,7 +130,9 @@ struct Rgb {
   int r, g, b;
   bool operator==(const Rgb&) const = default;
 };
-std::ostream& operator<<(std::ostream& out, const Rgb& c) { return out << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
 
 Rgb back_pixel(int x, int y) {
   SDL_Surface* s = static_cast<IOGfxSurfaceSW*>(IOGFX_backbuffer)->image;
@@ -234,7 +236,8 @@ TEST(SpritesWindow, AClickInAPositioningPlotTakesXYOrBothTruncated) {
     bool ctrl, shift;
     int x, y;
   };
-  const Case cases[] = {{false, false, 123, 45}, {true, false, 123, 300}, {false, true, 10, 45}, {true, true, 123, 300}};
+  const Case cases[] = {
+      {false, false, 123, 45}, {true, false, 123, 300}, {false, true, 10, 45}, {true, true, 123, 300}};
   for (const Case& c : cases) {
     int x = 10, y = 300;
     dbg_sprites_place_by_click(&x, &y, 123.9, 45.7, c.ctrl, c.shift);
