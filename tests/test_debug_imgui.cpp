@@ -306,6 +306,24 @@ TEST(DebugMenu, QuitAndConsoleItems) {
   EXPECT_EQ(console_active, 0);
 }
 
+TEST(DebugMenu, WindowSizeItemsLeaveFullScreen) {
+  DebugWorld world;
+  SDL_Window* window = g_display->window;
+  struct Case {
+    Item item;
+    int w, h;
+  } cases[] = {{Item::Window1280, 1280, 960}, {Item::Window1920, 1920, 1440}, {Item::Window640, 640, 480}};
+  for (const Case& c : cases) {
+    dbg_menu_choose(Item::ToggleFullScreen);
+    dbg_menu_choose(c.item);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u) << "a window size leaves full screen";
+  }
+}
+
 TEST(DebugMenu, QuickSlotsSaveAndLoadTheGame) {
   DebugWorld world;
   struct Slot {
