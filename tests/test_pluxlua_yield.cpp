@@ -194,6 +194,28 @@ TEST(LuaYield, TheBowResumesTheScriptThatDrewIt) {
   EXPECT_EQ(bow.script, slot);
 }
 
+TEST(LuaYield, RestartGameStartsAgainFromMain) {
+  LuaGameWorld world;
+  harness::write_file(world.base() / "story" / "main.lua", "function main() plux.note('main again') end\n");
+  world.run("reset", "plux.note('before')\nyield.restart_game()\nplux.note('after')");
+  EXPECT_EQ(notes(), (Notes{"before", "main again"}));
+  EXPECT_EQ(mode, MODE_START);
+}
+
+TEST(LuaYield, LoadGameEndsEveryScriptAndAnswersTheLoad) {
+  LuaGameWorld world;
+  LogCapture log;
+  live_sprite();
+  const int slot = world.run("saver",
+                             "plux.save_game(3)\nplux.note(plux.game_exist(3), plux.game_exist(4))\n"
+                             "plux.note(yield.load_game(4))\nplux.note('after')");
+  EXPECT_EQ(notes(), Notes{"true false"});
+  EXPECT_EQ(scripting_slot(slot), nullptr);
+  EXPECT_TRUE(log.contains("Couldn't load save game 4")) << log.text();
+  EXPECT_TRUE(log.contains("load completed.")) << log.text();
+  EXPECT_TRUE(log.contains("[Lua] Script " + n(slot) + " is suddenly null!")) << log.text();
+}
+
 // ---- The choice menu ----
 
 TEST(LuaChoiceMenu, PreparedOptionsAreShownAndTheAnswerResumesTheScript) {
