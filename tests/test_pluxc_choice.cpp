@@ -26,17 +26,9 @@ using choice_test::tap;
 constexpr std::size_t SLOT_DESCRIPTION_AT = 4;
 constexpr std::size_t SLOT_MINUTES_AT = 200;
 
-void note(int, int*, int*, int value) { record("note(" + n(value) + ")"); }
-
-// The engines with the real built-ins and one recorder, "note": the world
-// starts without PluxC, whose test built-ins share names with real ones.
 class ChoiceBlocks : public ::testing::Test {
  protected:
-  explicit ChoiceBlocks(int version = 108) : world_(version, false, false) {
-    scripting_quit();
-    pluxc_enabled = 1;
-    scripting_init();
-    add_builtin("note", entry(note), {1});
+  explicit ChoiceBlocks(int version = 108) : world_(version) {
     attach();
     thisTickCount = 1000;
     sjoy = {};
@@ -93,7 +85,7 @@ TEST_F(ChoiceBlocks, ABlockOpensItsMenuAndTheScriptWaitsForThePick) {
       "  (&n > 5) \"Many\"\n"
       "  \"  Leave\"\n"
       "  choice_end\n"
-      "  note(&result);\n");
+      "  i(&result);\n");
   EXPECT_TRUE(calls().empty()) << "the statement after the block waits for the pick";
   ASSERT_EQ(game_choice.active, 1);
   EXPECT_EQ(game_choice.newy, 240);
@@ -110,18 +102,18 @@ TEST_F(ChoiceBlocks, ABlockOpensItsMenuAndTheScriptWaitsForThePick) {
   tap(ATTACK);
   EXPECT_EQ(game_choice.active, 0);
   EXPECT_EQ(global("&result"), 4);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"note(4)"})) << "the script goes on after the block";
+  EXPECT_EQ(calls(), (std::vector<std::string>{"i(4)"})) << "the script goes on after the block";
 }
 
 TEST_F(ChoiceBlocks, TheMouseChoosesLikeTheAttackButton) {
   for (bool mouse : {false, true}) {
     calls().clear();
-    run("  choice_start\n  \"a\"\n  \"b\"\n  \"c\"\n  choice_end\n  note(&result);\n");
+    run("  choice_start\n  \"a\"\n  \"b\"\n  \"c\"\n  choice_end\n  i(&result);\n");
     choice_test::Input down;
     down.mouse_y = 21;
     choice_test::frame(down);
     tap(mouse ? choice_test::Input{{}, 0, true} : ATTACK);
-    EXPECT_EQ(calls(), (std::vector<std::string>{"note(2)"})) << (mouse ? "mouse" : "attack");
+    EXPECT_EQ(calls(), (std::vector<std::string>{"i(2)"})) << (mouse ? "mouse" : "attack");
     EXPECT_EQ(mouse1, 0) << "the click is used up";
   }
 }
@@ -146,7 +138,7 @@ TEST_F(ChoiceBlocks, ConditionsGuardOptionsAndCountEvenWhenFalse) {
        "(&b) \"b is set\"\n(&a) \"a is set\"\n\"last\"\n",
        {"b is set", "last"},
        {1, 3}},
-      {"a built-in cannot serve as a condition", "(note(1) == 1) \"call\"\n\"after\"\n", {"after"}, {2}},
+      {"a built-in cannot serve as a condition", "(i(1) == 1) \"call\"\n\"after\"\n", {"after"}, {2}},
       {"blank lines are skipped", "\n   \n\"x\"\n\n\"y\"\n", {"x", "y"}, {1, 2}},
       {"an empty text still counts and is offered", "\"\"\n\"z\"\n", {"", "z"}, {1, 2}},
   };
@@ -168,14 +160,14 @@ TEST_F(ChoiceBlocks, WithoutSetYTheMenuKeepsItsOwnPlacement) {
 
 TEST_F(ChoiceBlocks, AnyPlacementKeepsTheMenusArithmeticInRange) {
   for (const char* y : {"2147483647", "-2147483648", "99999999999"}) {
-    run(std::string("  choice_start\n  set_y ") + y + "\n  \"a\"\n  \"b\"\n  choice_end\n  note(&result);\n");
+    run(std::string("  choice_start\n  set_y ") + y + "\n  \"a\"\n  \"b\"\n  choice_end\n  i(&result);\n");
     ASSERT_EQ(game_choice.active, 1) << y;
     tap(DOWN);
     game_choice_renderer_render();
     EXPECT_EQ(game_choice.cur, 2) << y;
     tap(ATTACK);
   }
-  EXPECT_EQ(calls(), (std::vector<std::string>{"note(2)", "note(2)", "note(2)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"i(2)", "i(2)", "i(2)"}));
 }
 
 TEST_F(ChoiceBlocks, BlankTitleLinesShrink) {
@@ -224,41 +216,41 @@ TEST_F(ChoiceBlocks, MoreOptionsThanTheMenuHoldsAreDropped) {
   std::string lines;
   for (int i = 1; i <= 25; i++) lines += "  \"option " + std::to_string(i) + "\"\n";
   harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
-  run("  choice_start\n" + lines + "  choice_end\n  note(&result);\n");
+  run("  choice_start\n" + lines + "  choice_end\n  i(&result);\n");
   ASSERT_EQ(game_choice.last, GAME_CHOICE_MAX_OPTIONS);
   EXPECT_EQ(std::string(game_choice.line[20]), "option 20");
   EXPECT_EQ(game_choice.line_return[20], 20);
   EXPECT_TRUE(log.contains("more than 20 options")) << log.text();
   tap(choice_test::UP);
   tap(ATTACK);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"note(20)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"i(20)"}));
 }
 
 TEST_F(ChoiceBlocks, ABlockWithoutOfferedOptionsOpensNothing) {
   harness::LogCapture log(SDL_LOG_PRIORITY_DEBUG);
   run("  int &a = 0;\n  choice_start\n  title_start\nT\n  title_end\n  (&a == 1) \"hidden\"\n  choice_end\n"
-      "  note(5);\n");
+      "  i(5);\n");
   EXPECT_EQ(game_choice.active, 0);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"note(5)"})) << "reading goes on after the block";
+  EXPECT_EQ(calls(), (std::vector<std::string>{"i(5)"})) << "reading goes on after the block";
   EXPECT_TRUE(log.contains("⚖️ Error: choice() has 0 options in script menu, offset")) << log.text();
   EXPECT_TRUE(log.contains("👎 Answer is no."));
 }
 
 TEST_F(ChoiceBlocks, AConditionWithoutParenthesisEndsTheBlockEarly) {
   harness::LogCapture log(SDL_LOG_PRIORITY_ERROR);
-  run("  choice_start\n  \"a\"\n  &a == 1) \"bad\"\n  note(1);\n  \"c\"\n  choice_end\n  note(2);\n");
+  run("  choice_start\n  \"a\"\n  &a == 1) \"bad\"\n  i(1);\n  \"c\"\n  choice_end\n  i(2);\n");
   EXPECT_EQ(game_choice.active, 0);
   EXPECT_TRUE(log.contains("❗ [PluxC] Error with choice() statement in script menu, offset")) << log.text();
   EXPECT_TRUE(log.contains("(&a == 1) ?)")) << log.text();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"note(1)", "note(2)"})) << "the rest of the block runs as statements";
+  EXPECT_EQ(calls(), (std::vector<std::string>{"i(1)", "i(2)"})) << "the rest of the block runs as statements";
 }
 
 TEST_F(ChoiceBlocks, AConditionWithoutItsCloseEndsTheBlockEarly) {
   harness::LogCapture log(SDL_LOG_PRIORITY_ERROR);
-  run("  choice_start\n  (&a == 1 \"bad\"\n  choice_end\n  note(2);\n");
+  run("  choice_start\n  (&a == 1 \"bad\"\n  choice_end\n  i(2);\n");
   EXPECT_EQ(game_choice.active, 0);
   EXPECT_TRUE(log.contains("Error with choice() statement")) << log.text();
-  EXPECT_EQ(calls(), (std::vector<std::string>{"note(2)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"i(2)"}));
 }
 
 TEST_F(ChoiceBlocks, AScriptThatEndsInsideTheBlockOpensNothing) {
@@ -356,17 +348,17 @@ TEST_F(ChoiceBlocks, ThePlayersTextsGoWhenTheBlockStarts) {
 }
 
 TEST_F(ChoiceBlocks, AChoiceInACalledProcedureResumesItAndItsCaller) {
-  run("  pick();\n  note(&result);\n  kill_this_task();\n}\nvoid pick( void )\n{\n  choice_start\n  \"x\"\n  \"y\"\n"
-      "  choice_end\n  note(100);\n");
+  run("  pick();\n  i(&result);\n  kill_me();\n}\nvoid pick( void )\n{\n  choice_start\n  \"x\"\n  \"y\"\n"
+      "  choice_end\n  i(100);\n");
   ASSERT_EQ(game_choice.active, 1);
   tap(DOWN);
   tap(ATTACK);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"note(100)", "note(2)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"i(100)", "i(2)", "kill_me()"}));
 }
 
 TEST_F(ChoiceBlocks, TheChoiceIsHeardAndTheWaitingScriptGoesOn) {
   harness::SoundRecorder sounds;
-  run("  choice_start\n  \"a\"\n  \"b\"\n  choice_end\n  note(&result);\n");
+  run("  choice_start\n  \"a\"\n  \"b\"\n  choice_end\n  i(&result);\n");
   choice_test::frame();  // the frame the menu opened in
   tap(DOWN);
   tap(ATTACK);
@@ -377,9 +369,9 @@ TEST_F(ChoiceBlocks, TheChoiceIsHeardAndTheWaitingScriptGoesOn) {
 TEST_F(ChoiceBlocks107, BlocksReadTheSameInCompatibilityMode) {
   input_set_default_buttons();
   run("  int &a = 2;\n  choice_start\n  (&a == 2) \"&a: &buttoninfo\"\n  \"other\"\n  choice_end\n"
-      "  note(&result);\n");
+      "  i(&result);\n");
   EXPECT_EQ(options(), (std::vector<std::string>{"2: Attack", "other"}));
   tap(DOWN);
   tap(ATTACK);
-  EXPECT_EQ(calls(), (std::vector<std::string>{"note(2)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"i(2)"}));
 }
