@@ -1362,6 +1362,9 @@ static bool sprites_open_nodes = false;
 // The tab whose content is being drawn (-1: none).
 static int sprites_tab_drawn = -1;
 
+static constexpr ImU32 PLOT_BACKGROUND_COLOUR = IM_COL32(20, 20, 28, 255);
+static constexpr ImU32 PLOT_BORDER_COLOUR = IM_COL32(140, 140, 150, 255);
+static constexpr ImU32 PLOT_CROSSHAIR_COLOUR = IM_COL32(200, 200, 200, 120);
 static constexpr ImU32 PLOT_RECT_COLOUR = IM_COL32(255, 0, 255, 255);
 static constexpr ImU32 PLOT_POINT_COLOUR = IM_COL32(80, 200, 255, 255);
 // How near a corner of a draggable rectangle a press must land to grab it.
@@ -1604,12 +1607,12 @@ static SpritePlot plot_begin(const char* title, float w, float h, double x_max, 
   plot.pressed = ImGui::IsItemActivated();
   plot.held = ImGui::IsItemActive();
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  draw->AddRectFilled(plot.origin, plot.end(), IM_COL32(20, 20, 28, 255));
-  draw->AddRect(plot.origin, plot.end(), IM_COL32(140, 140, 150, 255));
+  draw->AddRectFilled(plot.origin, plot.end(), PLOT_BACKGROUND_COLOUR);
+  draw->AddRect(plot.origin, plot.end(), PLOT_BORDER_COLOUR);
   if (plot.hovered) {
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    draw->AddLine({plot.origin.x, mouse.y}, {plot.end().x, mouse.y}, IM_COL32(200, 200, 200, 120));
-    draw->AddLine({mouse.x, plot.origin.y}, {mouse.x, plot.end().y}, IM_COL32(200, 200, 200, 120));
+    draw->AddLine({plot.origin.x, mouse.y}, {plot.end().x, mouse.y}, PLOT_CROSSHAIR_COLOUR);
+    draw->AddLine({mouse.x, plot.origin.y}, {mouse.x, plot.end().y}, PLOT_CROSSHAIR_COLOUR);
   }
   return plot;
 }
