@@ -551,20 +551,25 @@ int var_figure(std::string_view text, int script) {
   return 0;
 }
 
-void var_equals(std::string_view name, std::string_view newname, char operation, int script, std::string_view rest) {
+pluxc_parser_state var_equals(std::string_view name, std::string_view newname, char operation, int script,
+                              std::string_view rest) {
   int index = name.starts_with('&') ? search_var_with_this_scope(name, script) : -1;
   if (index <= 0) {
     std::string shown(name);
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d:[var_equals]: unknown var %s", script_name(script),
                  script_line(script), shown.c_str());
-    return;
+    return PXCPS_GOTO_NEXTLINE;
   }
   int value = 0;
+  // A call that waits (a built-in that armed its wake-up, a procedure that
+  // resumes this script when it returns) makes the assignment wait too;
+  // going on here would run the lines after it twice.
+  pluxc_parser_state state = PXCPS_GOTO_NEXTLINE;
   if (rest.find('(') != std::string_view::npos) {
     const unsigned generation = script_generation(script);
     std::string statement(rest);
-    process_line(script, statement, 0);
-    if (!scripting_slot_is(script, generation)) return;
+    if (process_line(script, statement, 0) == PXCPS_YIELD) state = PXCPS_YIELD;
+    if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
     value = returnint;
   } else {
     std::string storage;
@@ -573,7 +578,7 @@ void var_equals(std::string_view name, std::string_view newname, char operation,
   }
   // The call above may have killed the variable with its scope.
   varman& target = play.var[index];
-  if (!target.active) return;
+  if (!target.active) return state;
   const int64_t current = target.var;
   switch (operation) {
     case '=':
@@ -594,6 +599,7 @@ void var_equals(std::string_view name, std::string_view newname, char operation,
     default:
       break;
   }
+  return state;
 }
 
 void int_prepare(std::string& line, int script) {
@@ -1316,8 +1322,8 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     if (w2 != form.word || dversion < form.since_version) continue;
     std::string_view rest = skip_spaces(std::string_view(line).substr(w1.size()));
     rest.remove_prefix(std::min(std::strlen(form.word), rest.size()));
-    var_equals(w1, fields.next(w3_storage), form.operation, script, skip_spaces(rest));
-    return scripting_slot_is(script, generation) ? PXCPS_GOTO_NEXTLINE : PXCPS_YIELD;
+    const pluxc_parser_state state = var_equals(w1, fields.next(w3_storage), form.operation, script, skip_spaces(rest));
+    return scripting_slot_is(script, generation) ? state : PXCPS_YIELD;
   }
   if (is_keyword(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));
   if (line.find('(') != std::string::npos) return call_procedure(script, line, w1, w2);

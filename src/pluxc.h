@@ -83,7 +83,9 @@ extern uint16_t decipher_savegame;
 int decipher(std::string_view token, int script);
 void decipher_string(std::string& line, int script);
 int var_figure(std::string_view text, int script);
-void var_equals(std::string_view name, std::string_view newname, char operation, int script, std::string_view rest);
+// PXCPS_YIELD when the value's call made the script wait.
+pluxc_parser_state var_equals(std::string_view name, std::string_view newname, char operation, int script,
+                              std::string_view rest);
 void int_prepare(std::string& line, int script);
 void pluxc_make_int(std::string_view name, int value, int scope, int script);
 int get_parms(std::string_view proc_name, int script, std::string_view text, const int* params);

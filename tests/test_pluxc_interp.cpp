@@ -385,6 +385,19 @@ TEST(PluxcStatements, YieldResumesOnTheNextLineAndZeroesTheResult) {
   EXPECT_NE(scripting_slot(slot), nullptr);
 }
 
+TEST(PluxcStatements, AnAssignmentFromAWaitingCallWaitsWithIt) {
+  PluxcWorld world;
+  make_globals({{"&x", 5}});
+  int slot = world.run("main", "void main()\n&x = wait(100);\ni(1);\nvoid after()\ni(2);\n");
+  EXPECT_EQ(calls(), expect_calls({"wait(100)"})) << "nothing after the waiting assignment runs yet";
+  clock_now() = 2000;
+  scripting_process_callbacks();
+  clock_now() = 2101;
+  scripting_process_callbacks();
+  EXPECT_EQ(calls(), expect_calls({"wait(100)", "i(1)"})) << "resumed once, and never into the next procedure";
+  EXPECT_NE(scripting_slot(slot), nullptr);
+}
+
 TEST(PluxcCalls, ArgumentsAndReturnValueIn108) {
   PluxcWorld world;
   int slot = world.run("main",
