@@ -11,6 +11,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "IOGfxDisplay.h"
 #include "debug.h"
@@ -19,6 +20,7 @@
 #include "frame_fixture.h"
 #include "gfx_fixture.h"
 #include "log.h"
+#include "lua_game_world.h"
 #include "pluxc_console.h"
 #include "pluxlua.h"
 #include "sample_writers.h"
@@ -528,6 +530,16 @@ TEST(DebugConsole, LuaLineRunsThroughTheLuaEngineAndIsRemembered) {
   EXPECT_EQ(browse(LuaConsoleCallback, luabuf, true), "x = 2");
   EXPECT_EQ(browse(LuaConsoleCallback, luabuf, true), "print(1)");
   EXPECT_EQ(browse(PluxcConsoleCallback, debugbuf, true), "") << "the PluxC history stays empty";
+}
+
+TEST(DebugConsole, LuaLineRunsInTheGamesLuaState) {
+  lua_game::LuaGameWorld world;
+  ASSERT_NE(luaVM, nullptr);
+  std::snprintf(luabuf, sizeof luabuf, "%s", "plux.note('typed', tostring(player))");
+  dbg_console_submit_lua();
+  EXPECT_EQ(lua_game::notes(), std::vector<std::string>{"typed sprite 1"}) << "the line ran with the player object set";
+  EXPECT_STREQ(luabuf, "");
+  EXPECT_EQ(browse(LuaConsoleCallback, luabuf, true), "plux.note('typed', tostring(player))");
 }
 
 TEST(DebugConsole, PauseFollowsTheConsoleWhileTheSettingIsOn) {
