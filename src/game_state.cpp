@@ -87,6 +87,8 @@ static Uint32 clock_offset = 0;
 void game_set_tick_source(Uint32 (*source)()) { tick_source = source != nullptr ? source : sdl_ticks; }
 void game_set_wall_clock(time_t (*clock)()) { wall_clock = clock != nullptr ? clock : system_wall_clock; }
 
+time_t game_wall_clock() { return wall_clock(); }
+
 void game_set_fixed_seed(uint32_t seed) {
   fixed_seed = seed;
   random_seed(seed);

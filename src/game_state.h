@@ -133,6 +133,8 @@ extern int *plife, *pvision, *presult, *pspeed, *ptiming, *plifemax, *pexp, *pst
 // at the next game_init (and is applied at once).
 void game_set_tick_source(Uint32 (*source)());
 void game_set_wall_clock(time_t (*wall_clock)());
+// Now, by that wall clock: play time and dates are measured with it.
+time_t game_wall_clock();
 void game_set_fixed_seed(uint32_t seed);
 // Back to the program-start values of this module's globals and clock.
 void game_state_reset();

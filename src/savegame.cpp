@@ -38,15 +38,7 @@
 
 bool sginfo = false;
 
-static time_t system_wall_clock() { return time(nullptr); }
-static time_t (*wall_clock)() = system_wall_clock;
-
-void savegame_set_wall_clock(time_t (*clock)()) { wall_clock = clock != nullptr ? clock : system_wall_clock; }
-
-void savegame_reset() {
-  sginfo = false;
-  wall_clock = system_wall_clock;
-}
+void savegame_reset() { sginfo = false; }
 
 // ---- The record ------------------------------------------------------------------
 
@@ -291,7 +283,7 @@ void report_save_failure() { std::perror("Cannot save game"); }
 // ---- Saving ------------------------------------------------------------------------
 
 void save_game(int num) {
-  time_t now = wall_clock();
+  time_t now = game_wall_clock();
   play.minutes = credited_minutes(play.minutes, now);
   if (!sginfo) {
     const std::tm* local = std::localtime(&now);
@@ -335,7 +327,7 @@ int add_time_to_saved_game(int num) {
     return 0;
   }
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "⏰ Ok, adding time.");
-  int minutes = credited_minutes(lsb_int_at(*bytes, AT_MINUTES), wall_clock());
+  int minutes = credited_minutes(lsb_int_at(*bytes, AT_MINUTES), game_wall_clock());
   if (FILE* f = paths_savegame_fopen(num, "rb+")) {
     if (std::fseek(f, AT_MINUTES, SEEK_SET) == 0) write_lsb_int(minutes, f);
     paths_savegame_close(f);
@@ -499,7 +491,7 @@ int load_game(int num) {
 
   walk_off_screen = 0;
   push_active = 1;
-  time_start = wall_clock();
+  time_start = game_wall_clock();
 
   scripting_run_proc(scripting_load_script("main", 0, 1), "main");
   attach();

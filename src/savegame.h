@@ -40,7 +40,5 @@ void savegame_store_info(std::string_view text);
 // that cannot be read: the line of a slot menu.
 std::string savegame_slot_description(int num);
 
-// Test hook: the wall clock that play time is measured with (null: time()).
-void savegame_set_wall_clock(time_t (*clock)());
 // Back to the program-start values of this module's state.
 void savegame_reset();

@@ -46,7 +46,7 @@ class SaveWorld : public GameWorld {
     }();
     (void)registered;
     sample::write_tilesets(base(), 50, 50);
-    savegame_set_wall_clock(fake_wall_clock);
+    game_set_wall_clock(fake_wall_clock);
     time_start = wall_now();
     add_screen(SQUARE, RECORD, editor_screen{});
     *pplayer_map = SQUARE;
