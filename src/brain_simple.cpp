@@ -43,10 +43,11 @@ void bounce_brain(int sprite) {
   sp& s = spr[sprite];
   const int picture = getpic(sprite);
   const rect& box = k[picture_in_table(picture) ? picture : 0].box;
-  if (s.y > playy - box.bottom) s.my = -s.my;
-  if (s.x > GFX_SCREEN_W - box.right) s.mx = -s.mx;
-  if (s.y < 0) s.my = -s.my;
-  if (s.x < 0) s.mx = -s.mx;
+  auto reverse = [](int& step) { step = brain_saturate(-static_cast<long long>(step)); };
+  if (s.y > playy - box.bottom) reverse(s.my);
+  if (s.x > GFX_SCREEN_W - box.right) reverse(s.mx);
+  if (s.y < 0) reverse(s.my);
+  if (s.x < 0) reverse(s.mx);
   s.x = brain_saturate(static_cast<long long>(s.x) + s.mx);
   s.y = brain_saturate(static_cast<long long>(s.y) + s.my);
 }
