@@ -109,26 +109,11 @@ static void register_sound_builtins();
 
 // ---- Helpers shared by every family ---------------------------------------------------
 
-static const char* script_name(int script) {
-  const scriptinfo* info = scripting_slot(script);
-  return info ? info->name.c_str() : "";
-}
-
-static int script_line(int script) {
-  const refinfo* r = pluxc_refinfo(script);
-  return r ? r->debug_line : 0;
-}
-
-static long script_offset(int script) {
-  const refinfo* r = pluxc_refinfo(script);
-  return r ? r->current : 0;
-}
-
 static bool sprite_number_ok(int sprite) { return sprite >= 1 && sprite < MAX_LIVE_SPRITES; }
 
 static void report_invalid_sprite(int script, int sprite) {
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "⚠️ [PluxC] %s:%d:%s: invalid sprite %d (offset %ld)",
-               script_name(script), script_line(script), cur_funcname.c_str(), sprite, script_offset(script));
+               pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), sprite, pluxc_script_offset(script));
 }
 
 // True for a usable sprite number; otherwise reports it and gives -1.
@@ -284,7 +269,7 @@ static void pxc_sp_seq(int script, int*, int* returnint, int sprite, int value) 
   if (!check_sprite(script, sprite, returnint)) return;
   if (value < -1 || value >= GFX_MAX_SEQUENCES) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[PluxC] %s:%d:%s: invalid sequence %d, ignoring (offset %ld)",
-                 script_name(script), script_line(script), cur_funcname.c_str(), value, script_offset(script));
+                 pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), value, pluxc_script_offset(script));
     *returnint = -1;
     return;
   }
@@ -398,8 +383,8 @@ static void pxc_sp_custom(int script, int*, int* returnint, char* key, int sprit
 
 static void pxc_sp_script(int script, int*, int* returnint, int sprite, char* name) {
   if (!sprite_number_ok(sprite) && sprite != SCRIPT_SPRITE_PERSISTENT) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 [PluxC] %s:%d:%s: cannot process sprite %d??", script_name(script),
-                 script_line(script), cur_funcname.c_str(), sprite);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 [PluxC] %s:%d:%s: cannot process sprite %d??", pluxc_script_name(script),
+                 pluxc_script_line(script), cur_funcname.c_str(), sprite);
     return;
   }
   bool deferred = false;
@@ -585,8 +570,8 @@ static void pxc_load_screen(int script, int*, int*) {
   update_screen_time();
   const int square = pplayer_map != nullptr ? *pplayer_map : 0;
   if (square > MAP_SQUARES || square < 0) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❌ [PluxC] %s:%d:%s(): invalid screen %d", script_name(script),
-                 script_line(script), cur_funcname.c_str(), square);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❌ [PluxC] %s:%d:%s(): invalid screen %d", pluxc_script_name(script),
+                 pluxc_script_line(script), cur_funcname.c_str(), square);
     return;
   }
   scripting_load_screen_square(square);
@@ -617,7 +602,7 @@ static void pxc_load_map(int, int*, int*, char* screens_file, char* index_file) 
 static void pxc_load_tile(int script, int*, int*, char* file, int slot) {
   if (slot < 1 || slot > TILESET_COUNT) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏞️ [PluxC] %s:%d:%s: pxc_load_tile: invalid tileset index '%d'",
-                 script_name(script), script_line(script), cur_funcname.c_str(), slot);
+                 pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), slot);
     return;
   }
   scripting_load_tile(file, slot);
@@ -630,7 +615,7 @@ static void pxc_map_tile(int script, int*, int* returnint, int position, int til
     square->square_full_idx0 = static_cast<int16_t>(tile);
   } else {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🏞️ [PluxC] %s:%d:%s: pxc_map_tile: invalid tile index '%d'",
-                 script_name(script), script_line(script), cur_funcname.c_str(), tile);
+                 pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), tile);
   }
   *returnint = square->square_full_idx0;
 }
@@ -718,9 +703,9 @@ static std::string prepared_text(int script, const char* text) {
   std::string shown;
   if (source.size() > 1 && source[0] == '`') {
     shown =
-        std::string(source.substr(0, 2)) + i18n_translate(script_name(script), script_line(script), source.substr(2));
+        std::string(source.substr(0, 2)) + i18n_translate(pluxc_script_name(script), pluxc_script_line(script), source.substr(2));
   } else {
-    shown = i18n_translate(script_name(script), script_line(script), source);
+    shown = i18n_translate(pluxc_script_name(script), pluxc_script_line(script), source);
   }
   decipher_string(shown, script);
   return shown;
@@ -728,18 +713,18 @@ static std::string prepared_text(int script, const char* text) {
 
 // A text said by `sprite`; its number, 0 when none could be made.
 static int make_said_text(int script, const char* text, int sprite) {
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d)", script_name(script), script_line(script),
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d)", pluxc_script_name(script), pluxc_script_line(script),
                cur_funcname.c_str(), text, sprite);
   if (!speaker_ok(sprite))
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❌ [PluxC] %s:%d:%s(\"%s\", %d): %d is not a valid sprite",
-                 script_name(script), script_line(script), cur_funcname.c_str(), text, sprite, sprite);
+                 pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), text, sprite, sprite);
   return say_text(prepared_text(script, text).c_str(), sprite, script);
 }
 
 // A screen text at (x, y); its number, 0 when none could be made.
 static int make_placed_text(int script, const char* text, int x, int y) {
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d, %d)", script_name(script),
-               script_line(script), cur_funcname.c_str(), text, x, y);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d, %d)", pluxc_script_name(script),
+               pluxc_script_line(script), cur_funcname.c_str(), text, x, y);
   return say_text_xy(prepared_text(script, text).c_str(), x, y, script);
 }
 
@@ -803,22 +788,14 @@ static void pxc_wait(int script, int* yield, int*, int ms) {
 }
 
 static void pxc_wait_for_button(int script, int* yield, int*) {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "👇 waiting for button with script %d", script);
-  wait4b.script = script;
-  wait4b.button = 0;
-  wait4b.active = 1;
+  scripting_wait_for_button(script);
   *yield = 1;
 }
 
 static void pxc_stop_wait_for_button(int, int*, int*) { wait4b.active = 0; }
 
 static void pxc_show_bmp(int script, int* yield, int*, char* file, int show_map_dot, int) {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🖼️ showing BMP");
-  wait4b.active = 0;
-  show_bmp(file, script);
-  showb.active = 1;
-  showb.showdot = show_map_dot;
-  showb.script = script;
+  scripting_show_bmp(file, show_map_dot, script);
   *yield = 1;
 }
 
@@ -830,8 +807,8 @@ static void pxc_copy_bmp_to_screen(int, int*, int*, char* file) {
 static void pxc_fade_down(int script, int* yield, int*) {
   if (process_upcycle) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                "🌙 [PluxC] %s:%d: fade_down() called during fade_up(), ignoring fade_down()", script_name(script),
-                script_line(script));
+                "🌙 [PluxC] %s:%d: fade_down() called during fade_up(), ignoring fade_down()", pluxc_script_name(script),
+                pluxc_script_line(script));
   } else {
     process_downcycle = 1;
   }
@@ -843,7 +820,7 @@ static void pxc_fade_down(int script, int* yield, int*) {
 static void pxc_fade_up(int script, int* yield, int*) {
   if (process_downcycle) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🌙 [PluxC] %s:%d: fade_up() called during fade_down(), forcing fade_up()",
-                script_name(script), script_line(script));
+                pluxc_script_name(script), pluxc_script_line(script));
     process_downcycle = 0;
   }
   process_upcycle = 1;
@@ -851,11 +828,7 @@ static void pxc_fade_up(int script, int* yield, int*) {
   *yield = 1;
 }
 
-static void pxc_stop_entire_game(int, int*, int*, int flag) {
-  stop_entire_game = flag;
-  if (IOGFX_background != nullptr && IOGFX_backbuffer != nullptr)
-    IOGFX_background->blit(IOGFX_backbuffer, nullptr, nullptr);
-}
+static void pxc_stop_entire_game(int, int*, int*, int flag) { scripting_stop_entire_game(flag); }
 
 static void register_text_builtins() {
   add_builtin("say", pxc_say);
@@ -874,20 +847,6 @@ static void register_text_builtins() {
 }
 
 // ---- Player, items, scripts and game control ----
-
-// The bow pose is the base sequence 100 turned to the player's direction.
-static constexpr int BOW_POSE_BASE = 100;
-
-// The name kept in an inventory slot, which a loaded game may leave unterminated.
-static std::string_view slot_name(const item_struct& slot) { return {slot.name, strnlen(slot.name, sizeof slot.name)}; }
-
-// 1 when `armed` (a 1-based slot number) names a slot of `slots` called `name`.
-static int armed_slot_is(std::span<const item_struct> slots, int armed, const char* name) {
-  if (armed < 1 || armed > static_cast<int>(slots.size())) return 0;
-  return compare(slot_name(slots[armed - 1]), name) ? 1 : 0;
-}
-
-static int engine_value(const int* variable) { return variable != nullptr ? *variable : 0; }
 
 static void pxc_add_item(int, int*, int*, char* name, int seq, int frame) { add_item(name, seq, frame, ITEM_REGULAR); }
 static void pxc_add_magic(int, int*, int*, char* name, int seq, int frame) { add_item(name, seq, frame, ITEM_MAGIC); }
@@ -916,13 +875,12 @@ static void pxc_get_item(int, int*, int* returnint, char* name) { *returnint = i
 static void pxc_get_magic(int, int*, int* returnint, char* name) { *returnint = inventory_find(ITEM_MAGIC, name); }
 
 static void pxc_compare_weapon(int, int*, int* returnint, char* name) {
-  *returnint = armed_slot_is(play.item, engine_value(pcur_weapon), name);
+  *returnint = scripting_armed_is(ITEM_REGULAR, pcur_weapon, name);
 }
 
 static void pxc_compare_magic(int, int*, int* returnint, char* name) {
   // The older rules looked the armed magic's number up among the weapons.
-  const std::span<const item_struct> slots = dversion <= 107 ? std::span<const item_struct>(play.item) : play.mitem;
-  *returnint = armed_slot_is(slots, engine_value(pcur_magic), name);
+  *returnint = scripting_armed_is(dversion <= 107 ? ITEM_REGULAR : ITEM_MAGIC, pcur_magic, name);
 }
 
 static void pxc_add_exp(int script, int*, int*, int amount, int sprite) {
@@ -937,14 +895,7 @@ static void pxc_add_exp(int script, int*, int*, int amount, int sprite) {
 }
 
 static void pxc_activate_bow(int script, int* yield, int*) {
-  sp& player = spr[PLAYER];
-  player.seq = 0;
-  player.pseq = BOW_POSE_BASE + player.dir;
-  player.pframe = 1;
-  bow.time = 0;
-  bow.active = 1;
-  bow.script = script;
-  bow.hitme = 0;
+  scripting_activate_bow(script);
   *yield = 1;
 }
 
@@ -959,10 +910,7 @@ static void pxc_set_plux_base_push(int, int*, int*, int sequence) { plux_base_pu
 static void pxc_push_active(int, int*, int*, int flag) { push_active = flag; }
 static void pxc_set_keep_mouse(int, int*, int*, int flag) { set_keep_mouse(flag); }
 
-static void pxc_set_button(int, int*, int*, int button, int action) {
-  // Button numbers count from 1; a number below the int range's end stays refused.
-  input_set_button_action(clamp_to_int(static_cast<long long>(button) - 1), action);
-}
+static void pxc_set_button(int, int*, int*, int button, int action) { scripting_set_button(button, action); }
 
 static void pxc_show_inventory(int, int*, int*) { show_inventory = 1; }
 static void pxc_draw_status(int, int*, int*) { draw_status_all(); }
@@ -973,10 +921,8 @@ static void pxc_set_mode(int, int*, int* returnint, int new_mode) {
 }
 
 static void pxc_spawn(int, int*, int* returnint, char* name) {
-  const int slot = scripting_load_script(name, SCRIPT_SPRITE_PERSISTENT, 1);
-  if (slot != 0) scripting_run_proc(slot, "MAIN");
   // Written after the new script's statements, which set the result too.
-  *returnint = slot;
+  *returnint = scripting_spawn(name);
 }
 
 static void pxc_run_script_by_number(int, int*, int*, int slot, char* procedure) {
@@ -1014,28 +960,13 @@ static void pxc_make_global_int(int script, int*, int*, char* name, int value) {
 }
 static void pxc_make_global_function(int, int*, int*, char* file, char* procedure) { make_function(file, procedure); }
 
-static void pxc_var_used(int, int*, int* returnint) {
-  int used = 0;
-  for (int i = 1; i < MAX_VARS; i++) used += play.var[i].active ? 1 : 0;
-  *returnint = used;
-}
-
-static void pxc_scripts_used(int, int*, int* returnint) {
-  int used = 0;
-  for (int i = 1; i < MAX_SCRIPTS; i++) used += scripting_slot(i) != nullptr ? 1 : 0;
-  *returnint = used;
-}
+static void pxc_var_used(int, int*, int* returnint) { *returnint = scripting_var_used(); }
+static void pxc_scripts_used(int, int*, int* returnint) { *returnint = scripting_scripts_used(); }
 
 static void pxc_save_game(int, int*, int*, int slot) { save_game(slot); }
 
 static void pxc_load_game(int script, int* yield, int* returnint, int slot) {
-  scripting_kill_all_scripts_for_real();
-  *returnint = load_game(slot);
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "💾 load completed.");
-  if (scripting_slot(script) == nullptr)
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚀 [PluxC] Script %d is suddenly null!", script);
-  if (pupdate_status != nullptr) *pupdate_status = 1;
-  draw_status_all();
+  *returnint = scripting_load_game(slot, script, "PluxC");
   *yield = 1;
 }
 
@@ -1047,19 +978,13 @@ static void pxc_restart_game(int, int* yield, int*) {
 }
 
 static void pxc_kill_game(int, int* yield, int*) {
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "😵 Was told to kill game, so doing it like a good boy.");
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  scripting_kill_game();
   *yield = 1;
 }
 
 static void pxc_set_save_game_info(int, int*, int*, char* text) { set_save_game_info(text); }
 
-static void pxc_reset_timer(int, int*, int*) {
-  time_start = std::time(nullptr);
-  play.minutes = 0;
-}
+static void pxc_reset_timer(int, int*, int*) { scripting_reset_timer(); }
 
 static void register_game_builtins() {
   add_builtin("add_item", pxc_add_item);
@@ -1111,12 +1036,6 @@ static void register_game_builtins() {
 
 // ---- Sound, music, video and information ----
 
-// The fork number scripts ask for; this engine's line has always been 3.
-static constexpr int dfork = 3;
-// "0.86" read as a number and multiplied by 100.
-static constexpr int CLIENT_VERSION = 86;
-static constexpr int PLATFORM = 0;
-static constexpr int BURN = 1;
 // playmidi names above this number ask for the track numbered past it.
 static constexpr int CD_TRACK_BASE = 1000;
 static constexpr int SHOW_CONSOLE_LOG_LEVEL = 2;
@@ -1129,12 +1048,7 @@ static int leading_decimal(const char* text) {
 }
 
 static void pxc_playsound(int, int*, int* returnint, int sound, int min_hz, int random_hz, int sprite, int repeat) {
-  if (sound_on == 0 || sound < 0 || sound >= SFX_SLOTS) {
-    *returnint = 0;
-    return;
-  }
-  const int positioned_at = sprite >= 0 && sprite < MAX_LIVE_SPRITES ? sprite : 0;
-  *returnint = playsound(sound, min_hz, random_hz, positioned_at, repeat);
+  *returnint = scripting_playsound(sound, min_hz, random_hz, sprite, repeat);
 }
 
 static void pxc_load_sound(int, int*, int*, char* file, int slot) {
@@ -1181,46 +1095,17 @@ static void pxc_turn_midi_off(int, int*, int*) { midi_active = 0; }
 static void pxc_play_mod_order(int, int*, int* returnint, int order) { *returnint = play_modorder(order); }
 static void pxc_stopcd(int, int*, int*) {}
 
-static void pxc_playavi(int, int*, int*, char* file) {
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🎥 Attempting to play a video file: %s", file);
-  StopMidi();
-  if (sound_on != 0) kill_repeat_sounds_all();
-  // The Questlet's path is confined there; a refused name plays nothing.
-  const std::string path = paths_questletfile(file);
-  if (path.empty()) return;
-  // The player gets its own argv, never a command line a shell would read.
-  std::vector<std::string> argv = {"ffplay", "-fs", "-autoexit", "-noborder", "-exitonkeydown", "-exitonmousedown"};
-  argv.push_back(path);
-  if (!io_run_tool(argv))
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🎥 Could not start the video player for %s", path.c_str());
-}
-
-static void pxc_random(int, int*, int* returnint, int range, int base) {
-  // Bounds in 64 bits: base + range - 1 may leave the int range.
-  const long long far_end = static_cast<long long>(base) + range - 1;
-  *returnint =
-      random_int(clamp_to_int(std::min<long long>(base, far_end)), clamp_to_int(std::max<long long>(base, far_end)));
-}
-
-static long long magnitude(int v) { return v < 0 ? -static_cast<long long>(v) : v; }
-
-static void pxc_math_abs(int, int*, int* returnint, int v) { *returnint = clamp_to_int(magnitude(v)); }
-
-static void pxc_math_sqrt(int, int*, int* returnint, int v) {
-  const long long m = magnitude(v);
-  long long root = static_cast<long long>(std::sqrt(static_cast<double>(m)));
-  while (root * root > m) root--;
-  while ((root + 1) * (root + 1) <= m) root++;
-  *returnint = static_cast<int>(root);
-}
+static void pxc_playavi(int, int*, int*, char* file) { scripting_playavi(file); }
+static void pxc_random(int, int*, int* returnint, int range, int base) { *returnint = scripting_random(range, base); }
+static void pxc_math_abs(int, int*, int* returnint, int v) { *returnint = scripting_math_abs(v); }
+static void pxc_math_sqrt(int, int*, int* returnint, int v) { *returnint = scripting_math_sqrt(v); }
 
 static void pxc_math_mod(int, int*, int* returnint, int a, int b) {
   if (b == 0) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "🛑 [PluxC] math_mod() attempted to divide by zero");
     return;
   }
-  // INT_MIN % -1 overflows in the division behind it; its remainder is 0.
-  *returnint = b == -1 ? 0 : a % b;
+  *returnint = *scripting_math_mod(a, b);
 }
 
 static void pxc_inside_box(int, int*, int* returnint, int x, int y, int left, int top, int right, int bottom) {
@@ -1228,39 +1113,17 @@ static void pxc_inside_box(int, int*, int* returnint, int x, int y, int left, in
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "📦 Inbox is int is %d and %d.  Nlist got %d.", *returnint, x, y);
 }
 
-static struct tm local_now() {
-  const time_t now = std::time(nullptr);
-  struct tm local {};
-  localtime_r(&now, &local);
-  return local;
-}
-
-// One field of a local time, formatted by `format` and read back as a number.
-static int time_field(const struct tm& local, const char* format) {
-  char text[8] = {};
-  if (std::strftime(text, sizeof text, format, &local) == 0) return 0;
-  return leading_decimal(text);
-}
-
-static void pxc_get_date_day(int, int*, int* returnint) { *returnint = time_field(local_now(), "%d"); }
-static void pxc_get_date_month(int, int*, int* returnint) { *returnint = time_field(local_now(), "%m"); }
-static void pxc_get_date_year(int, int*, int* returnint) { *returnint = time_field(local_now(), "%Y"); }
-
-static void pxc_get_time_real(int, int*, int* returnint) {
-  const struct tm local = local_now();
-  *returnint = time_field(local, "%H") * 60 + time_field(local, "%M");
-}
-
-static void pxc_get_time_game(int, int*, int* returnint) {
-  const long long uncredited = (static_cast<long long>(std::time(nullptr)) - time_start) / 60;
-  *returnint = clamp_to_int(play.minutes + uncredited);
-}
+static void pxc_get_date_day(int, int*, int* returnint) { *returnint = scripting_date_day(); }
+static void pxc_get_date_month(int, int*, int* returnint) { *returnint = scripting_date_month(); }
+static void pxc_get_date_year(int, int*, int* returnint) { *returnint = scripting_date_year(); }
+static void pxc_get_time_real(int, int*, int* returnint) { *returnint = scripting_time_real(); }
+static void pxc_get_time_game(int, int*, int* returnint) { *returnint = scripting_time_game(); }
 
 static void pxc_get_version(int, int*, int* returnint) { *returnint = dversion; }
-static void pxc_get_client_version(int, int*, int* returnint) { *returnint = CLIENT_VERSION; }
-static void pxc_get_client_fork(int, int*, int* returnint) { *returnint = dfork; }
-static void pxc_get_platform(int, int*, int* returnint) { *returnint = PLATFORM; }
-static void pxc_get_burn(int, int*, int* returnint) { *returnint = BURN; }
+static void pxc_get_client_version(int, int*, int* returnint) { *returnint = SCRIPT_CLIENT_VERSION; }
+static void pxc_get_client_fork(int, int*, int* returnint) { *returnint = SCRIPT_CLIENT_FORK; }
+static void pxc_get_platform(int, int*, int* returnint) { *returnint = SCRIPT_PLATFORM; }
+static void pxc_get_burn(int, int*, int* returnint) { *returnint = SCRIPT_BURN; }
 static void pxc_get_truecolor(int, int*, int* returnint) { *returnint = truecolor; }
 
 static void pxc_debug(int script, int*, int*, char* text) {

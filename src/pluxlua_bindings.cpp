@@ -289,8 +289,12 @@ int var_used(lua_State* L) { return push_integer(L, scripting_var_used()); }
 int math_abs(lua_State* L) { return push_integer(L, scripting_math_abs(Args(L, 1).integer(1))); }
 int math_sqrt(lua_State* L) { return push_integer(L, scripting_math_sqrt(Args(L, 1).integer(1))); }
 
-int compare_weapon(lua_State* L) { return push_boolean(L, scripting_armed_is(ITEM_REGULAR, Args(L, 1).text(1))); }
-int compare_magic(lua_State* L) { return push_boolean(L, scripting_armed_is(ITEM_MAGIC, Args(L, 1).text(1))); }
+int compare_weapon(lua_State* L) {
+  return push_boolean(L, scripting_armed_is(ITEM_REGULAR, pcur_weapon, Args(L, 1).text(1)));
+}
+int compare_magic(lua_State* L) {
+  return push_boolean(L, scripting_armed_is(ITEM_MAGIC, pcur_magic, Args(L, 1).text(1)));
+}
 int game_exist(lua_State* L) { return push_boolean(L, ::game_exist(Args(L, 1).integer(1)) != 0); }
 int inside_box(lua_State* L) {
   Args a(L, 6);

@@ -275,10 +275,9 @@ void scripting_stop_entire_game(int flag) {
 
 // ---- Player, items and game control --------------------------------------------
 
-int scripting_armed_is(item_type type, const char* name) {
+int scripting_armed_is(item_type type, const int* armed_variable, const char* name) {
   const std::span<const item_struct> slots =
       type == ITEM_MAGIC ? std::span<const item_struct>(play.mitem) : std::span<const item_struct>(play.item);
-  const int* armed_variable = type == ITEM_MAGIC ? pcur_magic : pcur_weapon;
   const int armed = armed_variable != nullptr ? *armed_variable : 0;
   if (armed < 1 || armed > static_cast<int>(slots.size())) return 0;
   // A loaded game may leave the kept name unterminated.

@@ -13,7 +13,8 @@
 
 struct editor_screen_tilerefs;
 
-// What the information calls answer.
+// What the information calls answer: this engine's line has always been
+// fork 3, and its version "0.86" is read as a number times 100.
 inline constexpr int SCRIPT_CLIENT_FORK = 3;
 inline constexpr int SCRIPT_CLIENT_VERSION = 86;
 inline constexpr int SCRIPT_PLATFORM = 0;
@@ -98,8 +99,9 @@ void scripting_stop_entire_game(int flag);
 
 // ---- Player, items and game control --------------------------------------------
 
-// 1 when the armed weapon (ITEM_REGULAR) or magic (ITEM_MAGIC) is NAME.
-int scripting_armed_is(item_type type, const char* name);
+// 1 when the slot of list TYPE (weapons and items, or magic) that engine
+// variable ARMED (&cur_weapon or &cur_magic) names holds NAME.
+int scripting_armed_is(item_type type, const int* armed, const char* name);
 // Button BUTTON (counted from 1) does ACTION.
 void scripting_set_button(int button, int action);
 // Loads script NAME for sprite 1000 and runs its "MAIN": the slot, 0 none.
