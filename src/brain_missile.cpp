@@ -50,16 +50,11 @@ struct missile_view {
 static missile_view view_of(int sprite) {
   const sp& s = spr[sprite];
   const scriptinfo* info = scripting_slot(s.script);
-  return {brain_ref(sprite),
-          s.script,
-          info != nullptr,
-          info != nullptr ? info->generation : 0,
-          s.strength,
-          s.range,
-          s.brain_parm,
-          s.brain_parm2,
-          s.attack_hit_sound,
-          s.attack_hit_sound_speed};
+  return {brain_ref(sprite),  s.script,
+          info != nullptr,    info != nullptr ? info->generation : 0,
+          s.strength,         s.range,
+          s.brain_parm,       s.brain_parm2,
+          s.attack_hit_sound, s.attack_hit_sound_speed};
 }
 
 static bool has_script(const missile_view& m) {

@@ -39,9 +39,9 @@ struct DamageCase {
   const char* name;
   int brain, hitpoints, damage;
   bool dies;
-  int number;         // the floating number, 0 for none
+  int number;           // the floating number, 0 for none
   int hitpoints_after;  // while alive
-  int death_seq;      // when it dies
+  int death_seq;        // when it dies
 };
 
 TEST(CreatureDamage, AppliedShownAndFatalPerBrain) {
@@ -163,8 +163,8 @@ struct RateCase {
 };
 
 TEST(CallRate, BySize) {
-  const RateCase cases[] = {{100, 13000}, {50, 21000}, {360, 16000}, {0, 16000}, {99, 25900},
-                            {200, 8000},  {359, 21000}, {364, -4000}};
+  const RateCase cases[] = {{100, 13000}, {50, 21000}, {360, 16000}, {0, 16000},
+                            {99, 25900},  {200, 8000}, {359, 21000}, {364, -4000}};
   for (const RateCase& c : cases) EXPECT_EQ(creature_call_rate(c.size), c.rate) << c.size;
 }
 

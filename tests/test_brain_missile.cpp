@@ -247,7 +247,7 @@ struct BoundsCase {
 };
 
 TEST(MissileBounds, FarOutOfTheScreenEnds) {
-  const BoundsCase cases[] = {{1001, 100, true}, {999, 701, true}, {999, 699, false}, {1000, 700, false},
+  const BoundsCase cases[] = {{1001, 100, true}, {999, 701, true}, {999, 699, false},  {1000, 700, false},
                               {-501, 0, true},   {0, -501, true},  {-500, -500, false}};
   for (const BoundsCase& c : cases) {
     MissileWorld w;

@@ -79,10 +79,8 @@ struct HoldCase {
 
 TEST(PillAttack, ConditionsTable) {
   const HoldCase cases[] = {
-      {"in reach", -1, ATTACK, 0, 4, true},
-      {"default reach is 5", -1, ATTACK, 0, 5, false},
-      {"own reach", -1, ATTACK, 30, 29, true},
-      {"attack wait not over", 100, ATTACK, 0, 4, false},
+      {"in reach", -1, ATTACK, 0, 4, true},      {"default reach is 5", -1, ATTACK, 0, 5, false},
+      {"own reach", -1, ATTACK, 30, 29, true},   {"attack wait not over", 100, ATTACK, 0, 4, false},
       {"no attack family", -1, -1, 0, 4, false},
   };
   for (const HoldCase& c : cases) {
@@ -132,8 +130,8 @@ TEST(PillPursuit, GoneTargetIsDroppedOutOfRangeIsReportedAndKept) {
     LogCapture log;
     frame(pill);
     EXPECT_EQ(spr[pill].target, far_off);
-    EXPECT_TRUE(log.contains("❌ Sprite " + std::to_string(pill) + " cannot 'target' sprite " +
-                             std::to_string(far_off) + "??"))
+    EXPECT_TRUE(
+        log.contains("❌ Sprite " + std::to_string(pill) + " cannot 'target' sprite " + std::to_string(far_off) + "??"))
         << log.text();
     EXPECT_FALSE(in_this_base(spr[pill].seq, ATTACK)) << far_off;
   }
@@ -145,7 +143,7 @@ struct EdgeCase {
 
 TEST(MonsterEdges, TurnBackIntoThePlayfield) {
   const EdgeCase cases[] = {
-      {9, 300, 386, 9}, {9, 606, 200, 1}, {9, 300, 17, 1},  {9, 17, 200, 3},
+      {9, 300, 386, 9},  {9, 606, 200, 1},  {9, 300, 17, 1},  {9, 17, 200, 3},
       {10, 300, 401, 8}, {10, 641, 200, 4}, {10, 300, -1, 2}, {10, -1, 200, 6},
   };
   for (const EdgeCase& c : cases) {

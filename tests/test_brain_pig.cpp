@@ -137,7 +137,7 @@ struct EdgeCase {
 TEST(PigEdges, ByItsPicturesSize) {
   // Picture box 60 x 40: bottom edge at 400 - 10, right edge at 630 - 60;
   // a pig inside keeps walking down (2).
-  const EdgeCase cases[] = {{300, 391, 9}, {571, 200, 1}, {300, 9, 1},   {9, 200, 3},
+  const EdgeCase cases[] = {{300, 391, 9}, {571, 200, 1}, {300, 9, 1},  {9, 200, 3},
                             {300, 390, 2}, {570, 200, 2}, {300, 10, 2}, {10, 200, 2}};
   for (const EdgeCase& c : cases) {
     PigWorld w;

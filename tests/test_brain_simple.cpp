@@ -53,12 +53,12 @@ TEST(BounceBrain, ReversesAtEachEdgeByItsPicture) {
     int x, y, mx, my;
     int mx_after, my_after;
   } const cases[] = {
-      {300, 371, 2, 3, 2, -3},   // bottom: 400 - 30
-      {300, 370, 2, 3, 2, 3},    // not yet
-      {601, 200, 2, 3, -2, 3},   // right: 640 - 40
-      {300, -1, 2, -3, 2, 3},    // top
-      {-1, 200, -2, 3, 2, 3},    // left
-      {-1, -1, -2, -3, 2, 3},    // a corner reverses both
+      {300, 371, 2, 3, 2, -3},  // bottom: 400 - 30
+      {300, 370, 2, 3, 2, 3},   // not yet
+      {601, 200, 2, 3, -2, 3},  // right: 640 - 40
+      {300, -1, 2, -3, 2, 3},   // top
+      {-1, 200, -2, 3, 2, 3},   // left
+      {-1, -1, -2, -3, 2, 3},   // a corner reverses both
   };
   for (const Case& c : cases) {
     SimpleWorld w;
