@@ -1,8 +1,8 @@
-// A playable world for the Lua game table tests: the frame tests' world
-// (graphics on the dummy driver, a hand-moved clock, the game started) with
-// the real Lua engine and the staged "init.lua" in front of PluxC, Lua
-// scripts written into its base game, a `plux.note` that records what a
-// script hands it, and frames stepped by hand.
+// A playable world for the Lua game table tests: the built-in tests' script
+// game world (graphics on the dummy driver, a hand-moved clock, the game
+// started, frames stepped by hand) with the real Lua engine and the staged
+// "init.lua" in front of PluxC, Lua scripts written into its base game, and
+// a `plux.note` that records what a script hands it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,13 +13,11 @@
 #include <string_view>
 #include <vector>
 
-#include "frame_fixture.h"
 #include "pluxlua.h"
+#include "script_game_world.h"
 #include "scripting.h"
 
 namespace lua_game {
-
-using frame_test::ticks;
 
 // What scripts passed to `plux.note`, one entry per call, values joined by " ".
 inline std::vector<std::string>& notes() {
@@ -38,10 +36,9 @@ inline int note(lua_State* state) {
   return 0;
 }
 
-class LuaGameWorld : public frame_test::GameWorld {
+class LuaGameWorld : public script_game::ScriptGameWorld {
  public:
-  LuaGameWorld() : GameWorld(108) {
-    mode = MODE_PLAY;
+  LuaGameWorld() : ScriptGameWorld(108) {
     // The game started with the recording engine; start the manager again
     // with the real Lua engine first.
     scripting_kill_all_scripts_for_real();
@@ -71,14 +68,6 @@ class LuaGameWorld : public frame_test::GameWorld {
     scripting_run_proc(slot, "main");
     return slot;
   }
-
-  // `count` frames of `step` ms of the game clock.
-  static void frames(int count, Uint32 step = 16) {
-    for (int i = 0; i < count; i++) {
-      ticks() += step;
-      updateFrame();
-    }
-  }
 };
 
 // The values CHUNK returns when run in the game's state outside any script,
@@ -99,6 +88,8 @@ inline std::string eval(const std::string& chunk) {
   lua_settop(luaVM, top);
   return text;
 }
+
+inline std::string n(int value) { return std::to_string(value); }
 
 // An active sprite at (x, y) with brain 0: its number.
 inline int live_sprite(int x = 200, int y = 200) {

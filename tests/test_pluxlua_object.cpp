@@ -20,11 +20,10 @@ using harness::LogCapture;
 using lua_game::eval;
 using lua_game::live_sprite;
 using lua_game::LuaGameWorld;
+using lua_game::n;
 using lua_game::notes;
 
 namespace {
-
-std::string n(int value) { return std::to_string(value); }
 
 std::string get(int sprite, const std::string& name) {
   return eval("return object.get_sprite_value(" + n(sprite) + ", '" + name + "')");

@@ -23,13 +23,12 @@ using harness::LogCapture;
 using lua_game::eval;
 using lua_game::live_sprite;
 using lua_game::LuaGameWorld;
+using lua_game::n;
 using lua_game::notes;
 
 namespace {
 
 using Notes = std::vector<std::string>;
-
-std::string n(int value) { return std::to_string(value); }
 
 TEST(LuaYield, WaitResumesAfterItsTime) {
   LuaGameWorld world;
