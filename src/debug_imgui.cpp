@@ -1022,35 +1022,10 @@ std::string dbg_script_data_text(int script) {
   return fmt::format("line {}, offset {}/{}", r->debug_line, r->current, r->end);
 }
 
-// The interpreter keeps no reader for the whole text: it is read line by line
-// from the top, as a procedure search does, with the position put back.
-static std::string pluxc_loaded_text(int script) {
-  refinfo* r = pluxc_refinfo(script);
-  if (r == nullptr) return "";
-  const refinfo saved = *r;
-  r->current = 0;
-  r->cur_line = 1;
-  r->cur_col = 0;
-  std::string text;
-  while (std::optional<std::string> line = read_next_line(script)) text += *line;
-  *r = saved;
-  return text;
-}
-
 const std::string& dbg_script_text(int script) {
-  // Read once per load of the slot, not once per frame.
-  static int shown_script = -1;
-  static unsigned shown_generation = 0;
-  static std::string shown_text;
   static const std::string none;
-  const scriptinfo* info = scripting_slot(script);
-  if (info == nullptr || pluxc_refinfo(script) == nullptr) return none;
-  if (script != shown_script || info->generation != shown_generation) {
-    shown_text = pluxc_loaded_text(script);
-    shown_script = script;
-    shown_generation = info->generation;
-  }
-  return shown_text;
+  const std::string* text = pluxc_script_text(script);
+  return text != nullptr ? *text : none;
 }
 
 void dbg_scripts_select(int script) { myscript = script; }

@@ -95,19 +95,23 @@ static constexpr int refinfo::*ARG_FIELDS[9] = {&refinfo::arg1, &refinfo::arg2, 
   std::exit(1);
 }
 
-static const char* script_name(int script) {
+const char* pluxc_script_name(int script) {
   const scriptinfo* info = scripting_slot(script);
   return info ? info->name.c_str() : "";
 }
 
-static int script_line(int script) {
+int pluxc_script_line(int script) {
   const refinfo* r = pluxc_refinfo(script);
   return r ? r->debug_line : 0;
 }
 
-static long script_offset(int script) {
+long pluxc_script_offset(int script) {
   const refinfo* r = pluxc_refinfo(script);
   return r ? r->current : 0;
+}
+
+const std::string* pluxc_script_text(int script) {
+  return pluxc_refinfo(script) != nullptr ? &rinfo_code[script] : nullptr;
 }
 
 static unsigned script_generation(int script) {
@@ -457,7 +461,7 @@ static std::optional<std::string> read_statement_line(int script) {
   while (std::optional<std::string> line = read_next_line(script)) {
     if (line->size() <= MAX_LINE_LENGTH) return line;
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: line of %zu characters is too long, skipped",
-                 script_name(script), script_line(script), line->size());
+                 pluxc_script_name(script), pluxc_script_line(script), line->size());
   }
   return std::nullopt;
 }
@@ -556,8 +560,8 @@ pluxc_parser_state var_equals(std::string_view name, std::string_view newname, c
   int index = name.starts_with('&') ? search_var_with_this_scope(name, script) : -1;
   if (index <= 0) {
     std::string shown(name);
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d:[var_equals]: unknown var %s", script_name(script),
-                 script_line(script), shown.c_str());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d:[var_equals]: unknown var %s", pluxc_script_name(script),
+                 pluxc_script_line(script), shown.c_str());
     return PXCPS_GOTO_NEXTLINE;
   }
   int value = 0;
@@ -613,7 +617,7 @@ void int_prepare(std::string& line, int script) {
     return;
   }
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: can't create var %s, should be &%s.",
-               script_name(script), script_line(script), name.c_str(), name.c_str());
+               pluxc_script_name(script), pluxc_script_line(script), name.c_str(), name.c_str());
 }
 
 int get_parms(std::string_view, int script, std::string_view text, const int* params) {
@@ -621,8 +625,8 @@ int get_parms(std::string_view, int script, std::string_view text, const int* pa
   for (std::string& s : slist) s.clear();
   text = skip_spaces(text);
   if (!text.starts_with('(')) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] Missing '(' in %s, offset %ld.", script_name(script),
-                 script_offset(script));
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] Missing '(' in %s, offset %ld.", pluxc_script_name(script),
+                 pluxc_script_offset(script));
     return 0;
   }
   text.remove_prefix(1);
@@ -713,7 +717,7 @@ static pluxc_parser_state call_builtin(int script, const binding& b, std::string
     while (count < 10 && b.params[count] != 0) count++;
     const std::string shown(word);
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: procedure '%s' takes %d parameters",
-                 script_name(script), script_line(script), shown.c_str(), count);
+                 pluxc_script_name(script), pluxc_script_line(script), shown.c_str(), count);
     if (b.badparams_returnint_p == 1) returnint = b.badparams_returnint;
     return b.badparams_dcps;
   }
@@ -863,7 +867,7 @@ int locate_goto(std::string_view label, int script) {
     return found_at(at);
   }
   std::string shown(label);
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "↩️ %s: cannot goto %s", script_name(script), shown.c_str());
+  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "↩️ %s: cannot goto %s", pluxc_script_name(script), shown.c_str());
   return 0;
 }
 
@@ -926,7 +930,7 @@ static pluxc_parser_state call_external(int script, std::string_view args) {
   const bool v108 = dversion >= 108;
   if (!get_parms("external", script, args, v108 ? PARAMS_108 : PARAMS_107) && !v108) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s: procedure 'external' takes 2 parameters (offset %ld)",
-                 script_name(script), script_offset(script));
+                 pluxc_script_name(script), pluxc_script_offset(script));
     return PXCPS_GOTO_NEXTLINE;
   }
   const std::string file = slist[0];
@@ -951,7 +955,7 @@ static pluxc_parser_state call_procedure(int script, const std::string& line, st
                                          std::string_view second_word) {
   const std::string w1(first_word);
   const std::string w2(second_word);
-  const std::string own = script_name(script);
+  const std::string own = pluxc_script_name(script);
   const int owner = scripting_slot(script)->sprite;
   if (dversion < 108) {
     const std::string proc = line.substr(0, line.find('('));
@@ -977,7 +981,7 @@ static pluxc_parser_state call_procedure(int script, const std::string& line, st
     const std::string file(global->file, strnlen(global->file, sizeof global->file));
     if (instance != 0) scripting_kill_script(instance);
     instance = scripting_load_script(file, owner, 0);
-    last_loaded = instance ? script_name(instance) : "";
+    last_loaded = instance ? pluxc_script_name(instance) : "";
     if (instance != 0 && run_called(script, instance, w1, args)) return PXCPS_YIELD;
   }
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
@@ -1019,7 +1023,7 @@ static std::string choice_key(std::string_view line) {
 
 // Block texts are translated by the script line they stand on.
 static std::string translated(std::string_view source, int script) {
-  return i18n_translate(script_name(script), script_line(script), source);
+  return i18n_translate(pluxc_script_name(script), pluxc_script_line(script), source);
 }
 
 // Title lines up to "title_end" become the menu's title; false when the
@@ -1059,7 +1063,7 @@ static void add_choice(int script, std::string_view line, choice_block& block) {
   if (block.next > GAME_CHOICE_MAX_OPTIONS) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
                 "⚖️ Warning: choice() offers more than %d options in script %s, offset %ld; option %d dropped.",
-                GAME_CHOICE_MAX_OPTIONS, script_name(script), script_offset(script), block.count);
+                GAME_CHOICE_MAX_OPTIONS, pluxc_script_name(script), pluxc_script_offset(script), block.count);
     return;
   }
   std::string text;
@@ -1094,7 +1098,7 @@ static choice_step choice_line(int script, std::string& line, choice_block& bloc
     if (is_keyword(key, "choice_end")) {
       if (block.next == 1) {
         SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "⚖️ Error: choice() has 0 options in script %s, offset %ld.",
-                     script_name(script), script_offset(script));
+                     pluxc_script_name(script), pluxc_script_offset(script));
         return choice_step::failed;
       }
       game_choice_start(script, block.next - 1);
@@ -1111,8 +1115,8 @@ static choice_step choice_line(int script, std::string& line, choice_block& bloc
     // Without its ")" a condition would leave nothing to cut the line at.
     if (open == std::string::npos || close == std::string::npos) {
       SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
-                   "❗ [PluxC] Error with choice() statement in script %s, offset %ld. (%s?)", script_name(script),
-                   script_offset(script), pre.c_str());
+                   "❗ [PluxC] Error with choice() statement in script %s, offset %ld. (%s?)", pluxc_script_name(script),
+                   pluxc_script_offset(script), pre.c_str());
       return choice_step::failed;
     }
     const std::size_t stop = pre.find_first_of("()", open + 1);
@@ -1149,7 +1153,7 @@ int pluxc_get_choices(int script) {
   }
   // The text ended inside the block: no menu, and the procedure ends with it.
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] choice() without choice_end in script %s, offset %ld.",
-               script_name(script), script_offset(script));
+               pluxc_script_name(script), pluxc_script_offset(script));
   return 0;
 }
 
@@ -1330,7 +1334,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   if (dversion < 108) {
     const std::string shown(w1);
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] \"%s\" unknown in %s, offset %ld.", shown.c_str(),
-                 script_name(script), script_offset(script));
+                 pluxc_script_name(script), pluxc_script_offset(script));
   }
   line = "\n";
   return PXCPS_CONTINUE;
@@ -1339,7 +1343,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
 pluxc_parser_state process_line(int script, std::string& line, int doelse) {
   if (statement_nesting >= MAX_STATEMENT_NESTING) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: statements nested too deeply, line dropped",
-                 script_name(script), script_line(script));
+                 pluxc_script_name(script), pluxc_script_line(script));
     line.clear();
     return PXCPS_GOTO_NEXTLINE;
   }
@@ -1354,7 +1358,7 @@ pluxc_parser_state process_line(int script, std::string& line, int doelse) {
 static bool activation_allowed(int script) {
   if (activations < MAX_ACTIVATIONS) return true;
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: too many nested script runs, not running",
-               script_name(script), script_line(script));
+               pluxc_script_name(script), pluxc_script_line(script));
   return false;
 }
 
@@ -1390,7 +1394,7 @@ void pluxc_run_script(int script) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ Tried to run a script that doesn't exist in memory.  Nice work.");
     return;
   }
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "➡️ Script %s is entered at %d:%d (offset %ld).", script_name(script),
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "➡️ Script %s is entered at %d:%d (offset %ld).", pluxc_script_name(script),
                r->cur_line, r->cur_col, static_cast<long>(r->current));
   if (!activation_allowed(script)) return;
   activations++;

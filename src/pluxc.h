@@ -58,6 +58,14 @@ void pluxc_quit();
 
 // The PluxC state of `script`, null when it is not a loaded PluxC script.
 refinfo* pluxc_refinfo(int script);
+// What script messages name: the slot's script name ("" for a free slot),
+// the line of the statement being run and the offset read up to (0 when the
+// slot holds no PluxC script).
+const char* pluxc_script_name(int script);
+int pluxc_script_line(int script);
+long pluxc_script_offset(int script);
+// The loaded source text of `script`, null when it holds no PluxC script.
+const std::string* pluxc_script_text(int script);
 
 // Decodes a ".d" stream; nullopt when its pair table is invalid.
 std::optional<std::string> byte_pair_decompress_stream(FILE* file);
