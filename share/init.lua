@@ -1,7 +1,7 @@
 -- Start-up script of the Lua engine: loads each Lua script into an
 -- environment of its own, runs its procedures as coroutines and continues
--- them when the engine resumes the script, and builds the sprite objects
--- scripts talk to. Gives scripts no way to run commands, native code or
+-- them when the engine resumes the script, and builds the sprite, editor
+-- sprite and sound voice objects scripts talk to. Gives scripts no way to run commands, native code or
 -- precompiled chunks, nor to read files outside their story directory.
 
 -- Per slot: the loaded script ({env, name, owner}) and the coroutine of the
@@ -81,7 +81,32 @@ local function game_function(name, key)
   return f
 end
 
--- ---- Sprite objects --------------------------------------------------------------
+-- ---- Sprite, editor sprite and sound voice objects ------------------------------
+
+-- An object kind whose properties go through the object table's getter and
+-- setter, with `methods` taking the object's number as their first value.
+local function object_kind(getter, setter, methods, describe)
+  local meta = {
+    __index = function(self, key)
+      local method = methods[key]
+      if method ~= nil then return method end
+      return game_function("object", getter)(self.number, key)
+    end,
+    __newindex = function(self, key, value) game_function("object", setter)(self.number, key, value) end,
+    __tostring = function(self) return describe .. " " .. tostring(self.number) end,
+    __metatable = false,
+  }
+  local made = setmetatable({}, { __mode = "v" })
+  return function(number)
+    if type(number) ~= "number" then error(describe .. ": a number is needed, got " .. type(number), 3) end
+    local object = made[number]
+    if object == nil then
+      object = setmetatable({ number = number }, meta)
+      made[number] = object
+    end
+    return object
+  end
+end
 
 local sprite_methods = {}
 function sprite_methods:say(text) return game_function("object", "sprite_object_say")(text, self.number) end
@@ -108,31 +133,35 @@ function sprite_methods:draw_hard_sprite()
 end
 function sprite_methods:custom(key, value) return game_function("object", "sp_custom")(self.number, key, value) end
 
--- Any other name is a sprite property, read and written through the object table.
-local sprite_meta = {
-  __index = function(self, key)
-    local method = sprite_methods[key]
-    if method ~= nil then return method end
-    return game_function("object", "get_sprite_value")(self.number, key)
-  end,
-  __newindex = function(self, key, value)
-    game_function("object", "set_sprite_value")(self.number, key, value)
-  end,
-  __tostring = function(self) return "sprite " .. tostring(self.number) end,
-  __metatable = false,
-}
+-- A sound voice's methods are the object table's soundbank_object_ functions.
+local soundbank_methods = {}
+for _, name in G.ipairs({ "set_kill", "fade_vol", "fade_pan", "fade_speed", "schedule_pause", "schedule_stop",
+  "oscillate_vol", "oscillate_pan", "oscillate_speed" }) do
+  soundbank_methods[name] = function(self, ...)
+    return game_function("object", "soundbank_object_" .. name)(self.number, ...)
+  end
+end
 
-local sprites = setmetatable({}, { __mode = "v" })
+-- Any other name is a property, read and written through the object table.
+local sprite_object = object_kind("get_sprite_value", "set_sprite_value", sprite_methods, "sprite")
+local editor_sprite_object = object_kind("get_editor_value", "set_editor_value", {}, "editor sprite")
+local soundbank_object = object_kind("get_soundbank_value", "set_soundbank_value", soundbank_methods, "sound bank")
 
 plux = plux or {}
+-- (Not tail calls: a wrong number is reported at the caller's line.)
 function plux.get_sprite(number)
-  if type(number) ~= "number" then error("a sprite number is needed, got " .. type(number), 2) end
-  local sprite = sprites[number]
-  if sprite == nil then
-    sprite = setmetatable({ number = number }, sprite_meta)
-    sprites[number] = sprite
-  end
+  local sprite = sprite_object(number)
   return sprite
+end
+-- Editor sprite `number` of the current screen: type, seq, frame and the live sprite made from it.
+function plux.get_editor_sprite(number)
+  local editor_sprite = editor_sprite_object(number)
+  return editor_sprite
+end
+-- The sound voice `handle` that playsound or playsfx answered.
+function plux.get_soundbank(handle)
+  local soundbank = soundbank_object(handle)
+  return soundbank
 end
 
 -- ---- Script environments -------------------------------------------------------

@@ -221,6 +221,25 @@ TEST(LuaObjectTable, EditorSpriteOverridesOfTheCurrentSquare) {
   EXPECT_EQ(eval("object.set_editor_value(5, 'frame', 9) return object.get_editor_value(5, 'frame')"), "-1");
 }
 
+TEST(LuaObjectTable, EditorSpriteAndSoundVoiceObjectsGoThroughTheTable) {
+  LuaGameWorld world;
+  *pplayer_map = 3;
+  sound_on = 0;
+  const int s = live_sprite();
+  spr[s].sp_index = 8;
+  world.run("objects",
+            "local e = plux.get_editor_sprite(8)\ne.seq = 120\nplux.note(e.seq, e.sprite, tostring(e))\n"
+            "local v = plux.get_soundbank(4)\nv.pause = true\nv:fade_vol(50, 2)\nv:set_kill()\n"
+            "plux.note(tostring(v), v.vol)\n"
+            "plux.note(pcall(plux.get_editor_sprite, 'x'))");
+  ASSERT_EQ(notes().size(), 3u);
+  EXPECT_EQ(notes()[0], "120 " + n(s) + " editor sprite 8");
+  EXPECT_EQ(notes()[1], "sound bank 4 nil");
+  EXPECT_NE(notes()[2].find("editor sprite: a number is needed, got string"), std::string::npos) << notes()[2];
+  EXPECT_EQ(play.spmap[3].seq[8], 120);
+  sound_on = 1;
+}
+
 TEST(LuaObjectTable, SoundVoicesAreLeftAloneWithSoundOffOrNoVoice) {
   LuaGameWorld world;
   sound_on = 0;
