@@ -4,7 +4,9 @@
 #include "brain_pig.h"
 
 #include "brain_creature.h"
+#include "app.h"
 #include "brain_frames.h"
+#include "sample_audio.h"
 
 using namespace brain_frames;
 using harness::LogCapture;
@@ -128,6 +130,36 @@ TEST(PigOink, AFinishedOinkMakesRoomForTheNext) {
   for (int i = 0; i < 3000 && sounds.plays().empty(); i++) frame(pig);
   EXPECT_FALSE(sounds.plays().empty());
   EXPECT_EQ(spr[pig].last_sound, 0);  // no audio device: the play gives no voice
+}
+
+TEST(PigOink, OneAtATimeWhileItsVoicePlays) {
+  PigWorld w;
+  constexpr int RATE = 22050;
+  sound_on = 1;
+  ASSERT_TRUE(sfx_open_offline(RATE));
+  std::filesystem::create_directories(w.base() / "sound");
+  ASSERT_TRUE(sample::write_sound(w.base() / "sound" / "oink.wav", sample::sine(300, 0.5, RATE), 1, RATE));
+  for (int slot = 2; slot <= 5; slot++) ASSERT_EQ(CreateBufferFromWaveFile("oink.wav", slot), 1);
+  const int pig = w.pig(300, 200);
+  SoundRecorder sounds;
+  for (int i = 0; i < 3000 && sounds.plays().empty(); i++) frame(pig);
+  ASSERT_EQ(sounds.plays().size(), 1u);
+  const int voice = spr[pig].last_sound;
+  EXPECT_NE(voice, 0);
+  // The audio clock stands still while nothing is rendered: the oink plays on.
+  frames(pig, 1000);
+  EXPECT_EQ(sounds.plays().size(), 1u);
+  EXPECT_EQ(spr[pig].last_sound, voice);
+  // Two seconds of audio, rendered as the main loop would, end it.
+  std::vector<float> chunk(2 * 512);
+  for (int i = 0; i < 2 * RATE / 512; i++) {
+    sfx_render(chunk);
+    sfx_tick();
+  }
+  EXPECT_EQ(playing(voice), 0);
+  for (int i = 0; i < 3000 && sounds.plays().size() == 1; i++) frame(pig);
+  EXPECT_EQ(sounds.plays().size(), 2u);
+  sfx_quit();
 }
 
 struct EdgeCase {
