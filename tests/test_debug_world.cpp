@@ -5,9 +5,7 @@
 // sprite overrides and the palette editor).
 #include <SDL.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
-#include <cfloat>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -17,58 +15,37 @@
 #include <vector>
 
 #include "EditorMap.h"
-#include "IOGfxDisplay.h"
 #include "IOGfxSurfaceSW.h"
 #include "debug.h"
 #include "debug_imgui.h"
-#include "frame_fixture.h"
+#include "debug_gui.h"
 #include "gfx_palette.h"
 #include "gfx_sprites.h"
 #include "hardness_tiles.h"
 #include "inventory.h"
-#include "log.h"
 
 namespace fs = std::filesystem;
 using frame_test::RecordingEngine;
+using debug_gui::click_item;
 using Item = DebugMenuItem;
 
 namespace {
 
-constexpr int SQUARE = 5;
-constexpr int RECORD = 1;
+using debug_gui::RECORD;
+using debug_gui::SQUARE;
+using debug_gui::window_shown;
 
-// A playing game on the dummy display with the recording script engine,
-// the player on SQUARE (record RECORD), the GUI's fonts built by one frame.
-class WorldEditors : public frame_test::GameWorld {
+const ImVec2 DISPLAY(1280, 960);
+
+// The debug interface's playing world in developer mode.
+class WorldEditors : public debug_gui::DebugGuiWorld {
  public:
-  WorldEditors() {
-    add_screen(SQUARE, RECORD, editor_screen{});
-    *pplayer_map = SQUARE;
-    mode = MODE_PLAY;
-    debug_mode = 0;
-    g_display->flip(IOGFX_backbuffer, nullptr, false, false);
-    debug_mode = 1;
-    dbg.devmode = true;
-  }
-  ~WorldEditors() { debug_mode = 0; }
+  WorldEditors() { dbg.devmode = true; }
 
   fs::path questlet_file(const char* name) const { return paths_questletfile(name); }
 };
 
-void gui_frame() {
-  ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(1280, 960);
-  io.DeltaTime = 1.0f / 60.0f;
-  io.MousePos = ImVec2(-FLT_MAX, -FLT_MAX);
-  ImGui::NewFrame();
-  dbg_imgui();
-  ImGui::Render();
-}
-
-bool window_shown(const char* title) {
-  const ImGuiWindow* window = ImGui::FindWindowByName(title);
-  return window != nullptr && window->Active;
-}
+void gui_frame() { debug_gui::frame(DISPLAY); }
 
 const Item world_items[] = {Item::MapIndex, Item::Tiles,           Item::PluxIni,      Item::HardDat,
                             Item::MagicAndItems, Item::EditorOverrides, Item::ColourPalette};
@@ -79,8 +56,14 @@ const char* const world_titles[] = {"Map Screens",     "Screen tiles",
 const DbgWorldTab world_tabs[] = {DbgWorldTab::HardSquares, DbgWorldTab::HardIndex,   DbgWorldTab::Magic,
                                   DbgWorldTab::Items,       DbgWorldTab::PaletteView, DbgWorldTab::PaletteEdit};
 
-void open_world_windows() {
-  for (Item item : world_items) dbg_menu_choose(item);
+// The window flags live as long as the process: set or clear them whatever
+// an earlier case left.
+void show(Item item, bool shown = true) {
+  if (dbg_menu_checked(item) != shown) dbg_menu_choose(item);
+}
+
+void show_world_windows(bool shown = true) {
+  for (Item item : world_items) show(item, shown);
 }
 
 void carry(item_struct& slot, const char* name, int seq_no, int frame) {
@@ -133,7 +116,7 @@ void fill_edited(SDL_Color colour) { dbg_palette_edited().fill(colour); }
 TEST(WorldWindows, EveryWindowAndTabDrawsInAGuiFrame) {
   WorldEditors world;
   fill_world();
-  open_world_windows();
+  show_world_windows();
   gui_frame();
   for (const char* title : world_titles) EXPECT_TRUE(window_shown(title)) << title;
   for (DbgWorldTab tab : world_tabs) {
@@ -143,7 +126,7 @@ TEST(WorldWindows, EveryWindowAndTabDrawsInAGuiFrame) {
   for (const char* title : world_titles) EXPECT_TRUE(window_shown(title)) << title;
   // The same windows through the display's own GUI frame.
   for (int i = 0; i < 2; i++) g_display->flip(IOGFX_backbuffer, nullptr, false, false);
-  open_world_windows();
+  show_world_windows(false);
   gui_frame();
   for (const char* title : world_titles) EXPECT_FALSE(window_shown(title)) << title;
 }
@@ -153,7 +136,7 @@ TEST(WorldWindows, APlayerOnNoMapSquareEditsNothingAndTheWindowsStillDraw) {
     WorldEditors world;
     fill_world();
     *pplayer_map = square;
-    open_world_windows();
+    show_world_windows();
     for (DbgWorldTab tab : world_tabs) {
       dbg_world_show_tab(tab);
       for (int i = 0; i < 2; i++) gui_frame();
@@ -164,13 +147,12 @@ TEST(WorldWindows, APlayerOnNoMapSquareEditsNothingAndTheWindowsStillDraw) {
     EXPECT_FALSE(dbg_overrides_listed(4, false)) << square;
     EXPECT_EQ(play.spmap[SQUARE].last_time, 120000u);
     EXPECT_EQ(play.spmap[SQUARE].type[4], 6);
-    open_world_windows();
   }
 }
 
 TEST(WorldWindows, TheOverridesWindowIsGreyedOutUnlessPlaying) {
   WorldEditors world;
-  dbg_menu_choose(Item::EditorOverrides);
+  show(Item::EditorOverrides);
   // A window left open while playing is still drawn when the game leaves
   // play, greyed out.
   const struct {
@@ -185,7 +167,36 @@ TEST(WorldWindows, TheOverridesWindowIsGreyedOutUnlessPlaying) {
   }
 }
 
+TEST(WorldWindows, AGreyedOutOverridesWindowTakesNoClicks) {
+  WorldEditors world;
+  show_world_windows(false);
+  show(Item::EditorOverrides);
+  play.minutes = 30;
+  mode = MODE_TITLE_SCREEN;
+  for (int i = 0; i < 2; i++) gui_frame();
+  ASSERT_TRUE(window_shown("Editor sprite overrides and save data"));
+  // The button is there, greyed out: a click on it does nothing.
+  click_item("Editor sprite overrides and save data", "Reset##game", DISPLAY);
+  EXPECT_EQ(play.minutes, 30);
+  mode = MODE_PLAY;
+  for (int i = 0; i < 2; i++) gui_frame();
+  EXPECT_TRUE(click_item("Editor sprite overrides and save data", "Reset##game", DISPLAY));
+  EXPECT_EQ(play.minutes, 0);
+}
+
 // ---- Map Screens ------------------------------------------------------------
+
+TEST(WorldMapScreens, SaveToPluxDatWritesTheEditedIndex) {
+  WorldEditors world;
+  show_world_windows(false);
+  show(Item::MapIndex);
+  g_questlet.map.music[SQUARE] = 4;
+  for (int i = 0; i < 2; i++) gui_frame();
+  ASSERT_TRUE(click_item("Map Screens", "Save to Plux.dat", DISPLAY));
+  EditorMap saved("plux.dat", "map.dat");
+  ASSERT_EQ(saved.load(), 1);
+  EXPECT_EQ(saved.music[SQUARE], 4);
+}
 
 TEST(WorldMapScreens, NewWritesTheCurrentScreenAfterTheHighestRecordAndSavesTheIndex) {
   WorldEditors world;
