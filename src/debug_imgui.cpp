@@ -2266,8 +2266,7 @@ bool dbg_hard_reset_bogus() {
 }
 
 static void hard_cell(uint8_t value) {
-  static const ImVec4 COLOURS[] = {
-      {0.97f, 0.86f, 0.38f, 1.0f}, {0.3f, 0.4f, 1.0f, 1.0f}, {1.0f, 0.0f, 0.2f, 1.0f}};
+  static const ImVec4 COLOURS[] = {{0.97f, 0.86f, 0.38f, 1.0f}, {0.3f, 0.4f, 1.0f, 1.0f}, {1.0f, 0.0f, 0.2f, 1.0f}};
   // Values the editor never draws with stand out in grey.
   static const ImVec4 OTHER{0.6f, 0.6f, 0.6f, 1.0f};
   if (value == 0)
@@ -2314,8 +2313,7 @@ static void hard_index_tab() {
 }
 
 static void dbg_window_hard_tiles() {
-  if (ImGui::Begin("Hard.dat Tile Viewer", &htiles, ImGuiWindowFlags_AlwaysAutoResize) &&
-      ImGui::BeginTabBar("hdat")) {
+  if (ImGui::Begin("Hard.dat Tile Viewer", &htiles, ImGuiWindowFlags_AlwaysAutoResize) && ImGui::BeginTabBar("hdat")) {
     if (world_tab_begin("Hard.dat squares", DbgWorldTab::HardSquares)) {
       hard_squares_tab();
       world_tab_end(DbgWorldTab::HardSquares);
@@ -2444,8 +2442,8 @@ bool dbg_overrides_listed(int entry, bool only_modified) {
 }
 
 std::string dbg_override_type_text(int type) {
-  static constexpr const char* TYPES[] = {"1: Killed completely",   "2: Drawn nohard",         "3: Background nohard",
-                                          "4: Drawn hard",          "5: Background hard",      "6: Returns in 5 minutes",
+  static constexpr const char* TYPES[] = {"1: Killed completely",    "2: Drawn nohard",       "3: Background nohard",
+                                          "4: Drawn hard",           "5: Background hard",    "6: Returns in 5 minutes",
                                           "7: Returns in 3 minutes", "8: Returns in 1 minute"};
   if (type >= 1 && type <= static_cast<int>(std::size(TYPES))) return TYPES[type - 1];
   return std::to_string(type);
@@ -2624,12 +2622,24 @@ static void from_hsv8(const Hsv8& hsv, SDL_Color& c) {
   const double p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   double r, g, b;
   switch (whole) {
-    case 0: r = v, g = t, b = p; break;
-    case 1: r = q, g = v, b = p; break;
-    case 2: r = p, g = v, b = t; break;
-    case 3: r = p, g = q, b = v; break;
-    case 4: r = t, g = p, b = v; break;
-    default: r = v, g = p, b = q; break;
+    case 0:
+      r = v, g = t, b = p;
+      break;
+    case 1:
+      r = q, g = v, b = p;
+      break;
+    case 2:
+      r = p, g = v, b = t;
+      break;
+    case 3:
+      r = p, g = q, b = v;
+      break;
+    case 4:
+      r = t, g = p, b = v;
+      break;
+    default:
+      r = v, g = p, b = q;
+      break;
   }
   c.r = static_cast<Uint8>(std::lround(r));
   c.g = static_cast<Uint8>(std::lround(g));
@@ -2666,8 +2676,7 @@ static int palette_buttons(const SDL_Color* colours) {
   for (int i = 0; i < GFX_PALETTE_SIZE; i++) {
     if (i % PALETTE_ROW != 0) ImGui::SameLine(0.0f, 1.0f);
     ImGui::PushID(i);
-    if (ImGui::ColorButton("##col", colour_of(colours[i]), ImGuiColorEditFlags_NoTooltip, ImVec2(12, 12)))
-      clicked = i;
+    if (ImGui::ColorButton("##col", colour_of(colours[i]), ImGuiColorEditFlags_NoTooltip, ImVec2(12, 12))) clicked = i;
     ImGui::PopID();
   }
   return clicked;
@@ -2717,8 +2726,7 @@ static void palette_edit_tab(bool open_picker) {
   hsv_row("I: ", "I-", "I+", DBG_HSV_VALUE);
   if (open_picker) ImGui::SetNextItemOpen(true);
   if (ImGui::TreeNode("Colour Picker")) {
-    if (ImGui::ColorPicker4("Edit", mypalcol))
-      dbg_palette_pick(mypalcol[0], mypalcol[1], mypalcol[2], mypalcol[3]);
+    if (ImGui::ColorPicker4("Edit", mypalcol)) dbg_palette_pick(mypalcol[0], mypalcol[1], mypalcol[2], mypalcol[3]);
     ImGui::TreePop();
   }
   if (ImGui::Button("Apply palette to screen")) dbg_palette_apply();

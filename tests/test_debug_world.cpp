@@ -17,16 +17,16 @@
 #include "EditorMap.h"
 #include "IOGfxSurfaceSW.h"
 #include "debug.h"
-#include "debug_imgui.h"
 #include "debug_gui.h"
+#include "debug_imgui.h"
 #include "gfx_palette.h"
 #include "gfx_sprites.h"
 #include "hardness_tiles.h"
 #include "inventory.h"
 
 namespace fs = std::filesystem;
-using frame_test::RecordingEngine;
 using debug_gui::click_item;
+using frame_test::RecordingEngine;
 using Item = DebugMenuItem;
 
 namespace {
@@ -47,11 +47,10 @@ class WorldEditors : public debug_gui::DebugGuiWorld {
 
 void gui_frame() { debug_gui::frame(DISPLAY); }
 
-const Item world_items[] = {Item::MapIndex, Item::Tiles,           Item::PluxIni,      Item::HardDat,
+const Item world_items[] = {Item::MapIndex,      Item::Tiles,           Item::PluxIni,      Item::HardDat,
                             Item::MagicAndItems, Item::EditorOverrides, Item::ColourPalette};
-const char* const world_titles[] = {"Map Screens",     "Screen tiles",
-                                    "Plux.ini",        "Hard.dat Tile Viewer",
-                                    "Magic and Items", "Editor sprite overrides and save data",
+const char* const world_titles[] = {"Map Screens",          "Screen tiles",    "Plux.ini",
+                                    "Hard.dat Tile Viewer", "Magic and Items", "Editor sprite overrides and save data",
                                     "Colour Palette"};
 const DbgWorldTab world_tabs[] = {DbgWorldTab::HardSquares, DbgWorldTab::HardIndex,   DbgWorldTab::Magic,
                                   DbgWorldTab::Items,       DbgWorldTab::PaletteView, DbgWorldTab::PaletteEdit};
@@ -267,8 +266,9 @@ TEST(WorldPluxIni, DeclaredSequencesAreListedAndEveryOneWithFreeSlotsShown) {
   const struct {
     int number;
     bool listed, listed_with_free;
-  } cases[] = {{7, true, true}, {8, false, true}, {1, false, true}, {999, false, true},
-               {0, false, false}, {GFX_MAX_SEQUENCES, false, false}, {-1, false, false}};
+  } cases[] = {{7, true, true},    {8, false, true},  {1, false, true},
+               {999, false, true}, {0, false, false}, {GFX_MAX_SEQUENCES, false, false},
+               {-1, false, false}};
   for (const auto& c : cases) {
     EXPECT_EQ(dbg_pluxini_listed(c.number, false), c.listed) << c.number;
     EXPECT_EQ(dbg_pluxini_listed(c.number, true), c.listed_with_free) << c.number;
@@ -295,9 +295,7 @@ TEST(WorldHardTiles, ResetBogusClearsIndicesAbove800ReadUnsignedAndWritesHardDat
 }
 
 TEST(WorldHardTiles, ClearTilescreenClearsIts128IndicesAndWritesHardDatAtOnce) {
-  const struct {
-    int tilescreen, first;
-  } cases[] = {{1, 0}, {2, 128}, {41, 5120}};
+  const struct { int tilescreen, first; } cases[] = {{1, 0}, {2, 128}, {41, 5120}};
   for (const auto& c : cases) {
     WorldEditors world;
     hmap.btile_default.fill(7);
@@ -339,8 +337,7 @@ TEST(WorldMagicItems, ArmingRunsDisarmOfTheArmedScriptThenArmAndArmmovieOfTheSlo
     RecordingEngine::events.clear();
 
     inventory_arm_slot(list.type, 4);
-    const std::vector<std::string> expected = {"run axe disarm", "load sword", "run sword arm",
-                                               "run sword armmovie"};
+    const std::vector<std::string> expected = {"run axe disarm", "load sword", "run sword arm", "run sword armmovie"};
     EXPECT_EQ(RecordingEngine::events, expected) << "type " << list.type;
     EXPECT_EQ(**list.armed, 4);
     ASSERT_NE(*list.script, 0);
@@ -434,10 +431,17 @@ TEST(WorldOverrides, TypesAreNamedAndOtherValuesShownAsNumbers) {
   const struct {
     int type;
     const char* text;
-  } cases[] = {{1, "1: Killed completely"},    {2, "2: Drawn nohard"},         {3, "3: Background nohard"},
-               {4, "4: Drawn hard"},           {5, "5: Background hard"},      {6, "6: Returns in 5 minutes"},
-               {7, "7: Returns in 3 minutes"}, {8, "8: Returns in 1 minute"},  {0, "0"},
-               {9, "9"},                       {255, "255"}};
+  } cases[] = {{1, "1: Killed completely"},
+               {2, "2: Drawn nohard"},
+               {3, "3: Background nohard"},
+               {4, "4: Drawn hard"},
+               {5, "5: Background hard"},
+               {6, "6: Returns in 5 minutes"},
+               {7, "7: Returns in 3 minutes"},
+               {8, "8: Returns in 1 minute"},
+               {0, "0"},
+               {9, "9"},
+               {255, "255"}};
   for (const auto& c : cases) EXPECT_EQ(dbg_override_type_text(c.type), c.text) << c.type;
 }
 
@@ -460,10 +464,10 @@ TEST(WorldPalette, HueSaturationAndValueShiftsWrapAround) {
     int component, amount;
     SDL_Color from, to;
   } cases[] = {
-      {DBG_HSV_HUE, 1, {255, 0, 6, 255}, {255, 0, 0, 255}},         // hue 255 wraps to 0
-      {DBG_HSV_HUE, -1, {255, 0, 0, 255}, {255, 0, 6, 255}},        // and back
+      {DBG_HSV_HUE, 1, {255, 0, 6, 255}, {255, 0, 0, 255}},             // hue 255 wraps to 0
+      {DBG_HSV_HUE, -1, {255, 0, 0, 255}, {255, 0, 6, 255}},            // and back
       {DBG_HSV_SATURATION, 1, {255, 0, 0, 255}, {255, 255, 255, 255}},  // saturation 255 wraps to grey
-      {DBG_HSV_VALUE, -1, {0, 0, 0, 7}, {255, 255, 255, 7}},        // value 0 wraps to 255, alpha kept
+      {DBG_HSV_VALUE, -1, {0, 0, 0, 7}, {255, 255, 255, 7}},            // value 0 wraps to 255, alpha kept
       {DBG_HSV_VALUE, -1, {100, 100, 100, 0}, {99, 99, 99, 0}},
   };
   WorldEditors world;
@@ -472,8 +476,7 @@ TEST(WorldPalette, HueSaturationAndValueShiftsWrapAround) {
     changehsv(c.component, c.amount, 0);
     for (const SDL_Color& got : dbg_palette_edited())
       ASSERT_TRUE(same_colour(got, c.to) && got.a == c.to.a)
-          << colour_text(c.from) << " component " << c.component << " by " << c.amount << " gave "
-          << colour_text(got);
+          << colour_text(c.from) << " component " << c.component << " by " << c.amount << " gave " << colour_text(got);
   }
 }
 
