@@ -57,6 +57,17 @@ int saturated(lua_Integer value) {
   return static_cast<int>(value);
 }
 
+// The number at `index` as an int: a fraction is cut off, a value past the
+// int range saturates, NaN is 0.
+int number_value(lua_State* state, int index) {
+  if (lua_isinteger(state, index)) return saturated(lua_tointeger(state, index));
+  const double value = std::trunc(lua_tonumber(state, index));
+  if (std::isnan(value)) return 0;
+  if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
+
 // The N parameters of one call: parameter i (from 1) is the (N - i + 1)-th
 // value from the top. Missing leading values read as nil.
 class Args {
@@ -72,15 +83,7 @@ class Args {
   // A strict integer: anything else raises Lua's bad-argument error.
   int integer(int i) const { return saturated(luaL_checkinteger(state_, index(i))); }
   // A number, 0 for anything else.
-  int int0(int i) const {
-    if (lua_type(state_, index(i)) != LUA_TNUMBER) return 0;
-    if (lua_isinteger(state_, index(i))) return saturated(lua_tointeger(state_, index(i)));
-    const double value = std::trunc(lua_tonumber(state_, index(i)));
-    if (std::isnan(value)) return 0;
-    if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(value);
-  }
+  int int0(int i) const { return lua_type(state_, index(i)) == LUA_TNUMBER ? number_value(state_, index(i)) : 0; }
   bool boolean(int i) const { return lua_toboolean(state_, index(i)) != 0; }
   const char* text(int i) const { return luaL_checkstring(state_, index(i)); }
 
@@ -121,6 +124,7 @@ bool is_speaker(int sprite) { return sprite == TEXT_OWNER_SCREEN || scripting_sp
 
 // ---- plux: the general game functions -------------------------------------------
 
+namespace {
 namespace plux_fn {
 
 int reset_timer(lua_State*) {
@@ -462,6 +466,7 @@ int sneedler(lua_State*) {
 }
 
 }  // namespace plux_fn
+}  // namespace
 
 static const luaL_Reg plux_functions[] = {
     {"reset_timer", plux_fn::reset_timer},
@@ -683,11 +688,7 @@ int property_value(lua_State* L, int index, const sprite_property& p) {
                                               : lua_type(L, index) == LUA_TSTRING;
   if (!fits) luaL_error(L, "The %s property must be set to %s", p.name, kind_text(p.type));
   if (p.type == kind::boolean) return lua_toboolean(L, index) ? 1 : 0;
-  if (p.type == kind::integer) {
-    if (lua_isinteger(L, index)) return saturated(lua_tointeger(L, index));
-    return saturated(static_cast<lua_Integer>(std::trunc(lua_tonumber(L, index))));
-  }
-  return 0;
+  return p.type == kind::integer ? number_value(L, index) : 0;
 }
 
 int get_sprite_value(lua_State* L) {

@@ -45,15 +45,27 @@ TEST(LuaObjectTable, SpritePropertiesAreReadAndWrittenByName) {
     const char* read_as;  // the property read back, when another one
   };
   const Case cases[] = {
-      {"x", "321", "321", nullptr},         {"y", "-7", "-7", nullptr},
-      {"brain", "9", "9", nullptr},         {"strength", "12", "12", nullptr},
-      {"hard", "false", "false", nullptr},  {"nohit", "true", "true", nullptr},
-      {"flying", "true", "true", nullptr},  {"kill", "3000", "3000", nullptr},
-      {"blood_seq", "188", "188", nullptr}, {"clip_left", "4", "4", nullptr},
-      {"clip_bottom", "40", "40", nullptr}, {"base_death", "500", "500", "base_die"},
-      {"move_x", "3", "3", "mx"},           {"move_y", "-2", "-2", "my"},
-      {"frame_delay", "80", "80", nullptr}, {"que", "2.75", "2", nullptr},
-      {"timing", "66", "66", nullptr},      {"seq", "999", "999", nullptr},
+      {"x", "321", "321", nullptr},
+      {"y", "-7", "-7", nullptr},
+      {"brain", "9", "9", nullptr},
+      {"strength", "12", "12", nullptr},
+      {"hard", "false", "false", nullptr},
+      {"nohit", "true", "true", nullptr},
+      {"flying", "true", "true", nullptr},
+      {"kill", "3000", "3000", nullptr},
+      {"blood_seq", "188", "188", nullptr},
+      {"clip_left", "4", "4", nullptr},
+      {"clip_bottom", "40", "40", nullptr},
+      {"base_death", "500", "500", "base_die"},
+      {"move_x", "3", "3", "mx"},
+      {"move_y", "-2", "-2", "my"},
+      {"frame_delay", "80", "80", nullptr},
+      {"que", "2.75", "2", nullptr},
+      {"gold", "1e300", "2147483647", nullptr},
+      {"exp", "-math.huge", "-2147483648", nullptr},
+      {"range", "0/0", "0", nullptr},
+      {"timing", "66", "66", nullptr},
+      {"seq", "999", "999", nullptr},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(set(s, c.name, c.value), "") << c.name;
