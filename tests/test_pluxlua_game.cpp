@@ -32,6 +32,25 @@ void expect_cases(std::initializer_list<Case> cases) {
   for (const Case& c : cases) EXPECT_EQ(eval(c.chunk), c.expected) << c.chunk;
 }
 
+TEST(LuaGameTable, TheFiveTablesHoldTheirGameFunctions) {
+  LuaGameWorld world;
+  const std::string count_c_functions =
+      "local n = 0 for _, f in pairs(%s) do if debug.getinfo(f, 'S').what == 'C' then n = n + 1 end end return n";
+  struct Count {
+    const char* table;
+    const char* functions;
+  };
+  // The game table also holds the test's `note`.
+  for (const Count& c : {Count{"plux", "88"}, Count{"object", "38"}, Count{"yield", "15"}, Count{"choice_menu", "3"},
+                         Count{"engine", "1"}}) {
+    std::string chunk = count_c_functions;
+    chunk.replace(chunk.find("%s"), 2, c.table);
+    EXPECT_EQ(eval(chunk), c.functions) << c.table;
+  }
+  for (const char* name : {"get_sprite", "get_editor_sprite", "get_soundbank", "sneedler", "stopcd", "math_mod"})
+    EXPECT_EQ(eval(std::string("return type(plux.") + name + ")"), "function") << name;
+}
+
 TEST(LuaGameTable, AnswersAsItsFunctionsSay) {
   LuaGameWorld world;
   expect_cases({
