@@ -114,6 +114,8 @@ void report(lua_State* state, const std::string& message) {
                message.c_str());
 }
 
+constexpr int PLAYER = 1;
+
 // True for a number that indexes the sprite table (0 included); the Lua
 // tables answer nothing for any other.
 bool in_table(int sprite) { return sprite >= 0 && sprite < static_cast<int>(spr.size()); }
@@ -957,7 +959,7 @@ int yield_sprite_object_say_stop(lua_State* L) {
   if (sprite_zero_is_silent(L, sprite) || !is_speaker(sprite)) return 0;
   const int script = current_lua_script;
   kill_text_owned_by(sprite);
-  kill_text_owned_by(1);
+  kill_text_owned_by(PLAYER);
   scripting_kill_callbacks(script);
   const int made = say_text(text, sprite, script);
   play.last_talk = script;
@@ -1336,7 +1338,7 @@ int choice_add_choice(lua_State* L) {
 
 int choice_show(lua_State*) {
   game_choice_start(current_lua_script, game_choice.last - 1);
-  kill_text_owned_by(1);
+  kill_text_owned_by(PLAYER);
   return 0;
 }
 
