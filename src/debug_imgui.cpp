@@ -2036,14 +2036,28 @@ static void dbg_sprite_previews() {
 // calls one small action (declared in the header). Numbers typed into a
 // field are clamped to the range of the table they index, and a map square
 // outside 1..768 edits nothing.
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "EditorMap.h"
+#include "QuestLet.h"
+#include "editor_screen.h"
+#include "game_engine.h"
+#include "gfx.h"
 #include "gfx_palette.h"
 #include "gfx_sprites.h"
 #include "hardness_tiles.h"
 #include "inventory.h"
+#include "status.h"
 
 // Window state, never stored.
 static bool freeslots = false;
