@@ -90,8 +90,7 @@ int brain_saturate(long long value) {
 
 wide_box brain_placed_hard_box(int sprite) {
   if (!lsm_isValidSprite(sprite)) return {};
-  const int picture = getpic(sprite);
-  const rect& r = k[picture_in_table(picture) ? picture : 0].hardbox;
+  const rect& r = sprites_pic_info(getpic(sprite)).hardbox;
   const sp& s = spr[sprite];
   return {static_cast<long long>(r.left) + s.x, static_cast<long long>(r.top) + s.y,
           static_cast<long long>(r.right) + s.x, static_cast<long long>(r.bottom) + s.y};
@@ -160,8 +159,7 @@ void draw_damage(int sprite) {
   const int n = add_sprite(spr[sprite].x, spr[sprite].y, BRAIN_TEXT, 0, 0);
   if (n == 0) return;
   const sp& hurt = spr[sprite];
-  const int picture = getpic(sprite);
-  const pic_info& p = k[picture_in_table(picture) ? picture : 0];
+  const pic_info& p = sprites_pic_info(getpic(sprite));
   sp& number = spr[n];
   number.x = brain_saturate(static_cast<long long>(hurt.x) - p.xoffset + p.box.right / 5);
   number.y = brain_saturate(static_cast<long long>(hurt.y) - p.yoffset - p.box.bottom / 3);

@@ -74,8 +74,7 @@ void pig_brain(int sprite) {
   if (s.damage > 0 && take_damage(sprite, me)) return;
   if (s.freeze) return;
   wander(sprite);
-  const int picture = getpic(sprite);
-  const rect& box = k[picture_in_table(picture) ? picture : 0].box;
+  const rect& box = sprites_pic_info(getpic(sprite)).box;
   if (s.y > playy - box.bottom / 4) changedir(9, sprite, s.base_walk);
   if (s.x > static_cast<long long>(RIGHT_EDGE) - box.right) changedir(1, sprite, s.base_walk);
   if (s.y < TOP_EDGE) changedir(1, sprite, s.base_walk);

@@ -41,8 +41,7 @@ void no_brain(int sprite) {
 void bounce_brain(int sprite) {
   if (!present(sprite)) return;
   sp& s = spr[sprite];
-  const int picture = getpic(sprite);
-  const rect& box = k[picture_in_table(picture) ? picture : 0].box;
+  const rect& box = sprites_pic_info(getpic(sprite)).box;
   auto reverse = [](int& step) { step = brain_saturate(-static_cast<long long>(step)); };
   if (s.y > playy - box.bottom) reverse(s.my);
   if (s.x > GFX_SCREEN_W - box.right) reverse(s.mx);
