@@ -2117,7 +2117,8 @@ bool dbg_map_new_screen(int square) {
   for (int i = 1; i <= MAP_SQUARES; i++) highest = std::max(highest, map.loc[i]);
   const int record = highest + 1;
   if (record > SCREEN_MAX_RECORD) return false;
-  save_screen(map.map_dat.c_str(), record);
+  // The square points at the new record only once the record exists.
+  if (!save_screen(map.map_dat.c_str(), record)) return false;
   map.loc[square] = record;
   map.save();
   return true;

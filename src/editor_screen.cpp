@@ -205,25 +205,26 @@ static bool patch_record(const std::string& target, int num) {
   return file.commit();
 }
 
-void save_screen(const char* path, int num) {
+bool save_screen(const char* path, int num) {
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "💾 Saving screen data..");
   if (num > 0) {
     errno = 0;
-    if (!record_number_valid(path, num)) return;
+    if (!record_number_valid(path, num)) return false;
     std::string target = paths_questletfile(path);
     // The screen file is never created here: a missing one is an error.
     if (!exist(target.c_str())) {
       errno = ENOENT;
       std::perror("Cannot save screen");
-      return;
+      return false;
     }
     if (!patch_record(target, num)) {
       if (errno == 0) errno = EIO;
       std::perror("Cannot save screen");
-      return;
+      return false;
     }
   }
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "💾 Done saving screen data..");
+  return num > 0;
 }
 
 void screen_rank_editor_sprites(std::array<int, SCREEN_RANK_SIZE>& rank) {

@@ -86,7 +86,8 @@ extern editor_screen cur_ed_screen;
 // is missing or `num` is out of range, `screen` then unchanged.
 int load_screen_to(const char* path, int num, editor_screen* screen);
 // Writes cur_ed_screen into record `num` of the existing screen file `path`
-// in the Questlet directory; the file is replaced atomically.
-void save_screen(const char* path, int num);
+// in the Questlet directory; the file is replaced atomically. True when the
+// record was written (record 0 is a screenless square: nothing is written).
+bool save_screen(const char* path, int num);
 // Sprite numbers in placing and drawing order, then zeros.
 void screen_rank_editor_sprites(std::array<int, SCREEN_RANK_SIZE>& rank);

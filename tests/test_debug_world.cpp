@@ -216,6 +216,14 @@ TEST(WorldMapScreens, NewWritesTheCurrentScreenAfterTheHighestRecordAndSavesTheI
   EXPECT_EQ(dbg_map_cell_tooltip(40), "Screen: 40 (13), Indoor: 0, Music: 0");
 }
 
+TEST(WorldMapScreens, NewLeavesTheIndexAloneWhenTheScreenCannotBeWritten) {
+  WorldEditors world;
+  fs::remove(world.questlet_file("map.dat"));
+  EXPECT_FALSE(dbg_map_new_screen(40));
+  EXPECT_EQ(g_questlet.map.loc[40], 0);
+  EXPECT_FALSE(fs::exists(world.questlet_file("plux.dat"))) << "no index saved for a record that does not exist";
+}
+
 TEST(WorldMapScreens, NewChangesNothingOnceRecord768IsInUseOrForASquareThatIsNotEmpty) {
   WorldEditors world;
   const auto map_size = fs::file_size(world.questlet_file("map.dat"));
