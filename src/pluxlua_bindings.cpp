@@ -566,7 +566,8 @@ static const luaL_Reg plux_functions[] = {
 namespace {
 
 enum class kind { integer, boolean, text, read_only };
-enum class access { get_set, get_only, set_only };
+// A set-only name is an alias that is never read back under its own name.
+enum class access { get_set, set_only };
 // Properties whose store does more than write the field.
 enum class effect { none, active, attack_wait, walk_again, hard, seq, sound, timing, script, freeze };
 
@@ -650,9 +651,9 @@ const sprite_property SPRITE_PROPERTIES[] = {
 #undef QUODDLE_INT
 #undef QUODDLE_FIELD
 
-const sprite_property* find_property(std::string_view name, access unwanted) {
+const sprite_property* find_property(std::string_view name, bool for_setting) {
   for (const sprite_property& p : SPRITE_PROPERTIES)
-    if (p.use != unwanted && name == p.name) return &p;
+    if ((for_setting || p.use != access::set_only) && name == p.name) return &p;
   return nullptr;
 }
 
@@ -698,7 +699,7 @@ int get_sprite_value(lua_State* L) {
   const int sprite = a.int0(1);
   const char* name = a.text(2);
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Lua] get sprite value %s from sprite %d", name, sprite);
-  const sprite_property* p = find_property(name, access::set_only);
+  const sprite_property* p = find_property(name, false);
   if (p == nullptr) return luaL_error(L, "Sprites do not have a '%s' property", name);
   if (!in_table(sprite)) return 0;
   sp& s = spr[sprite];
@@ -768,7 +769,7 @@ int set_sprite_value(lua_State* L) {
   const int sprite = a.int0(1);
   const char* name = a.text(2);
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Lua] set sprite property %s on sprite %d", name, sprite);
-  const sprite_property* p = find_property(name, access::get_only);
+  const sprite_property* p = find_property(name, true);
   if (p == nullptr) return luaL_error(L, "Sprites do not have a '%s' property", name);
   set_property(L, sprite, *p, a.index(3));
   return 0;
