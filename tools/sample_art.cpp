@@ -637,6 +637,16 @@ SDLSurfacePtr sprite_frame(const FrameSpec& s, int dir, int frame, bool archive)
       c.ellipse(w / 2, h / 2, w / 3, h / 2 - 2, shade(Ramp::red, 120 + frame * 15));
       c.ellipse(w / 2 - 2, h / 3, 2, 2, INK_NEAR_WHITE);
       break;
+    // A floor plate: raised in frame 1, pressed flush in frame 2.
+    case Look::plate: {
+      int lift = frame == 1 ? 3 : 0;
+      c.rect(1, 1 + lift, w - 2, h - 2 - lift, shade(Ramp::stone, 70));
+      c.rect(3, 1, w - 6, h - 4 - lift, shade(Ramp::stone, frame == 1 ? 190 : 130));
+      break;
+    }
+    case Look::shadow:
+      c.ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, shade(Ramp::grey, 30));
+      break;
   }
   return c.picture();
 }

@@ -77,7 +77,9 @@ enum class Look {
   panel,
   digit,
   arrow,
-  gem
+  gem,
+  plate,
+  shadow
 };
 struct FrameSpec {
   Look look;

@@ -1,6 +1,6 @@
-// The whole generated sample base game, assembled in a temporary data root
-// inside ROOT and moved into place as ROOT/plux at the end. Never leaves a
-// half-written plux directory behind.
+// The whole generated sample base game and its Lua Questlet, assembled in a
+// temporary data root inside ROOT and moved into place as ROOT/plux and
+// ROOT/demolet at the end. Never leaves a half-written game behind.
 #include "sample_game.h"
 
 #include <fstream>
@@ -12,6 +12,7 @@
 #include "sample_audio.h"
 #include "sample_frames.h"
 #include "sample_pluxc.h"
+#include "sample_questlet.h"
 #include "sample_sequences.h"
 #include "sample_world.h"
 #include "sample_writers.h"
@@ -21,8 +22,10 @@ namespace sample {
 namespace fs = std::filesystem;
 
 const std::vector<std::string>& story_files() {
-  static const std::vector<std::string> files = {"main.c",  "start.c",  "vale.c",   "villager.c", "getsword.c",
-                                                 "sword.c", "escape.c", "lraise.c", "pxinfo.c"};
+  static const std::vector<std::string> files = {
+      "main.c",   "start.c",  "vale.c",  "villager.c", "getsword.c", "sword.c", "escape.c", "lraise.c",
+      "pxinfo.c", "pig.c",    "rock.c",  "fountain.c", "lib.c",      "button.c", "getmagic.c", "fireball.c",
+      "house.c"};
   return files;
 }
 
@@ -32,8 +35,8 @@ static std::string read_story(const fs::path& file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-static void write_story(const fs::path& story_dir, const fs::path& game_dir) {
-  for (const std::string& name : story_files()) {
+static void write_story(const fs::path& story_dir, const std::vector<std::string>& names, const fs::path& game_dir) {
+  for (const std::string& name : names) {
     std::string text = read_story(story_dir / name);
     fs::path stem = fs::path(name).stem();
     if (stem == COMPRESSED_STORY) {
@@ -46,19 +49,13 @@ static void write_story(const fs::path& story_dir, const fs::path& game_dir) {
   }
 }
 
-// The paths module wants a data root holding plux/graphics and plux/tiles:
-// the temporary directory is one, with the new game as its plux.
-static void write_game(const fs::path& staging, const fs::path& story_dir) {
-  fs::path game_dir = staging / "plux";
-  write_game_tree(game_dir);
-  write_story(story_dir, game_dir);
-  write_game_pictures(game_dir);
-  write_game_sequences(game_dir);
-  write_sample_audio(game_dir);
-  if (!paths_init("make_sample_game", staging.c_str(), game_dir.c_str()))
-    throw std::runtime_error("cannot set up the paths for " + game_dir.string());
+// Runs `write` with the paths module set to the Questlet `questlet_dir` of
+// the data root `staging`, whose plux is the new base game.
+static void with_paths(const fs::path& staging, const fs::path& questlet_dir, void (*write)()) {
+  if (!paths_init("make_sample_game", staging.c_str(), questlet_dir.c_str()))
+    throw std::runtime_error("cannot set up the paths for " + questlet_dir.string());
   try {
-    write_game_world();
+    write();
   } catch (...) {
     paths_quit();
     throw;
@@ -66,17 +63,37 @@ static void write_game(const fs::path& staging, const fs::path& story_dir) {
   paths_quit();
 }
 
+// The paths module wants a data root holding plux/graphics and plux/tiles:
+// the temporary directory is one, with the new game as its plux.
+static void write_game(const fs::path& staging, const fs::path& story_dir) {
+  fs::path game_dir = staging / "plux";
+  write_game_tree(game_dir);
+  write_story(story_dir, story_files(), game_dir);
+  write_game_pictures(game_dir);
+  write_game_sequences(game_dir);
+  write_sample_audio(game_dir);
+  with_paths(staging, game_dir, write_game_world);
+
+  fs::path demolet_dir = staging / DEMOLET;
+  write_demolet_files(demolet_dir);
+  write_story(story_dir / DEMOLET, demolet_story_files(), demolet_dir);
+  with_paths(staging, demolet_dir, write_demolet_world);
+}
+
 void write_sample_game(const fs::path& root, const fs::path& story_dir) {
   const fs::path staging = root / ".plux-new";
-  const fs::path target = root / "plux";
   const fs::path previous = root / ".plux-old";
   try {
     fs::create_directories(root);
     fs::remove_all(staging);
     fs::remove_all(previous);
     write_game(staging, story_dir);
-    if (fs::exists(target)) fs::rename(target, previous);
-    fs::rename(staging / "plux", target);
+    // The base game and its Questlet are replaced together, the old ones
+    // kept aside until both new ones are in place.
+    fs::create_directories(previous);
+    for (const char* name : {"plux", DEMOLET})
+      if (fs::exists(root / name)) fs::rename(root / name, previous / name);
+    for (const char* name : {"plux", DEMOLET}) fs::rename(staging / name, root / name);
     fs::remove_all(previous);
     fs::remove_all(staging);
   } catch (const fs::filesystem_error& e) {

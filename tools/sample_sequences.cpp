@@ -86,6 +86,8 @@ const std::vector<Declaration>& declarations() {
            {SEQ_FOUNTAIN, "world", "fountain-", 3, {Look::fountain, 90, 80}, 2, "200", 45, 70, {-40, -14, 40, 8}});
     single(list, {SEQ_ROCK, "world", "rock-", 1, {Look::rock, 40, 34}, 2, "0", 20, 30, {-18, -8, 18, 4}});
     single(list, {SEQ_GEM, "items", "gem-", 4, {Look::gem, 20, 24}, 2, "100", 10, 20});
+    single(list, {SEQ_BUTTON, "world", "plate-", 2, {Look::plate, 40, 24}, 2, "0", 20, 12, {-18, -10, 18, 10}});
+    single(list, {SEQ_SHADOW, "fx", "shadow-", 1, {Look::shadow, 44, 14}, 2, "NOTANIM", 22, 7});
     single(list, {SEQ_SWORD, "items", "sword-", 2, {Look::sword, 32, 32}, 2, "NOTANIM"});
     single(list, {SEQ_MAGIC, "items", "magic-", 2, {Look::magic, 32, 32}, 2, "NOTANIM"});
 

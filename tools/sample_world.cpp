@@ -1,11 +1,12 @@
 // The sample game's world: tilesets and full-screen pictures, hardness
 // blocks with every tile's default, the map index and five screens with
-// their sprites. World files go through the engine's writers (save_hard,
+// their sprites, and the Lua Questlet's screen. World files go through the engine's writers (save_hard,
 // save_screen, EditorMap::save); never writes sequences, sounds or scripts.
 #include "sample_world.h"
 
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -82,7 +83,7 @@ static void write_hardness() {
 // ---- screens ----
 
 // Sheets the screens are built from.
-constexpr int GRASS = 1, MEADOW = 2, PATH = 4, WOOD_FLOOR = 6, WATER = 8, BRICK_WALL = 10, TREE_TOPS = 14,
+constexpr int GRASS = 1, MEADOW = 2, PATH = 4, STONE_FLOOR = 5, WOOD_FLOOR = 6, WATER = 8, BRICK_WALL = 10, TREE_TOPS = 14,
               BOULDERS = 17, FIRE = 19;
 
 struct Layout {
@@ -176,7 +177,7 @@ static editor_screen start_screen() {
   for (int column = 5; column < 12; column++) l.tile(column, 4, PATH, column);
   for (int row = 5; row < 8; row++) l.tile(7, row, PATH, 12 + row);
   // A meadow tile with its own, half-hard block.
-  l.tile(9, 5, MEADOW, 3, 3);
+  l.tile(9, 6, MEADOW, 3, 3);
   name_script(l.screen.script, sizeof l.screen.script, "vale");
 
   l.scenery(470, 190, SEQ_HOUSE);
@@ -185,18 +186,24 @@ static editor_screen start_screen() {
   // An invisible wall that keeps walkers off the pond's north shore.
   l.scenery(120, 180, SEQ_ROCK, 2);
   scripted(l.creature(200, 330, SEQ_VILLAGER_WALK, 16, 10), "villager");
-  l.creature(430, 340, SEQ_PIG_WALK, 4, 4);
+  scripted(l.creature(430, 340, SEQ_PIG_WALK, 4, 4), "pig");
   editor_sprite& sword = scripted(l.sprite(560, 330, SEQ_SWORD, 1), "getsword");
   sword.touch_damage = -1;
-  editor_sprite& fountain = l.sprite(270, 150, SEQ_FOUNTAIN, 1);
+  editor_sprite& fountain = scripted(l.sprite(270, 150, SEQ_FOUNTAIN, 1), "fountain");
   fountain.brain = 6;
   fountain.hard = 0;
   fountain.sound = SOUND_FOUNTAIN;
   fountain.timing = 33;
-  editor_sprite& gem = l.sprite(140, 360, SEQ_GEM, 1);
+  editor_sprite& gem = scripted(l.sprite(140, 360, SEQ_GEM, 1), "getmagic");
   gem.brain = 6;
   gem.vision = 1;
   gem.timing = 33;
+  gem.touch_damage = -1;
+  // A floor plate by the path that clicks under the hero's feet.
+  editor_sprite& plate = scripted(l.sprite(380, 420, SEQ_BUTTON, 1), "button");
+  plate.brain = 14;
+  plate.hard = 1;
+  plate.que = -100;
   return l.screen;
 }
 
@@ -208,7 +215,9 @@ static editor_screen east_screen() {
   for (int column = 0; column < 6; column++) l.tile(column, 4, PATH, column + 12);
   l.tile(8, 2, BOULDERS, 4);
   l.creature(330, 280, SEQ_SLIME_WALK, 9, 6);
-  l.scenery(200, 320, SEQ_ROCK);
+  // The rock the hero can push: a live sprite with its own hard box.
+  editor_sprite& rock = scripted(l.sprite(200, 320, SEQ_ROCK, 1), "rock");
+  rock.hard = 0;
   return l.screen;
 }
 
@@ -246,22 +255,19 @@ static editor_screen house_screen() {
     l.tile(11, row, BRICK_WALL, 36 + row % 4);
   }
   l.door(320, 352, SQUARE_START, 470, 250);
+  name_script(l.screen.script, sizeof l.screen.script, "house");
   return l.screen;
 }
 
-void write_game_world() {
-  write_hardness();
-  struct Square {
-    int square;
-    editor_screen (*build)();
-    int music;
-    int indoor;
-  };
-  const Square squares[] = {{SQUARE_START, start_screen, 1, 0},
-                            {SQUARE_EAST, east_screen, 1, 0},
-                            {SQUARE_SOUTH, south_screen, 1, 0},
-                            {SQUARE_SOUTH_EAST, south_east_screen, 1, 0},
-                            {SQUARE_HOUSE, house_screen, 2, 1}};
+struct Square {
+  int square;
+  editor_screen (*build)();
+  int music;
+  int indoor;
+};
+
+// "map.dat" with one record per square in order, and "plux.dat" indexing them.
+static void write_map(std::span<const Square> squares) {
   EditorMap map("plux.dat", "map.dat");
   std::string screens = paths_questletfile(map.map_dat);
   // save_screen only replaces records of an existing file.
@@ -278,6 +284,39 @@ void write_game_world() {
   if (fs::file_size(screens) != static_cast<std::uintmax_t>(record) * SCREEN_RECORD_SIZE)
     throw std::runtime_error("cannot write " + screens);
   if (!map.save()) throw std::runtime_error("cannot write " + paths_questletfile(map.plux_dat));
+}
+
+void write_game_world() {
+  write_hardness();
+  const Square squares[] = {{SQUARE_START, start_screen, 1, 0},
+                            {SQUARE_EAST, east_screen, 1, 0},
+                            {SQUARE_SOUTH, south_screen, 1, 0},
+                            {SQUARE_SOUTH_EAST, south_east_screen, 1, 0},
+                            {SQUARE_HOUSE, house_screen, 2, 1}};
+  write_map(squares);
+}
+
+// The Lua Questlet's one screen: a stone floor (its tileset overridden by
+// the Questlet's own PNG) closed by trees, with a guide and a well.
+static editor_screen demolet_screen() {
+  Layout l;
+  l.ground(STONE_FLOOR);
+  l.edge_row(0);
+  l.edge_row(7);
+  l.edge_column(0);
+  l.edge_column(11);
+  name_script(l.screen.script, sizeof l.screen.script, "meadow");
+  scripted(l.creature(220, 300, SEQ_VILLAGER_WALK, 16, 10), "guide");
+  editor_sprite& well = scripted(l.sprite(420, 200, SEQ_FOUNTAIN, 1), "well");
+  well.brain = 6;
+  well.hard = 0;
+  well.timing = 33;
+  return l.screen;
+}
+
+void write_demolet_world() {
+  const Square squares[] = {{SQUARE_START, demolet_screen, 1, 0}};
+  write_map(squares);
 }
 
 }  // namespace sample

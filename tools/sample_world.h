@@ -25,5 +25,8 @@ inline constexpr int SOUND_FOUNTAIN = 33;
 void write_game_pictures(const std::filesystem::path& game_dir);
 // "hard.dat", "map.dat" and "plux.dat" into the current Questlet directory.
 void write_game_world();
+// "map.dat" and "plux.dat" of the Lua Questlet into the current Questlet
+// directory; its hardness comes from the base game.
+void write_demolet_world();
 
 }  // namespace sample

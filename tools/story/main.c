@@ -1,5 +1,5 @@
-// The vale's start: the hero's statistics, the story's own globals and every
-// sound slot the engine and the story play.
+// The vale's start: the hero's statistics, the story's own globals and
+// functions, and every sound slot the engine and the story play.
 void main( void )
 {
   make_global_int("&exp", 0);
@@ -26,6 +26,8 @@ void main( void )
   make_global_int("&missle_source", 0);
   make_global_int("&got_sword", 0);
   make_global_int("&talked", 0);
+  make_global_int("&rock_rolled", 0);
+  make_global_function("lib", "heal");
 
   load_sound("oink1.wav", 2);
   load_sound("oink2.wav", 3);

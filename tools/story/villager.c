@@ -1,5 +1,5 @@
-// The villager: a few words, and a question more once the hero carries the
-// sword.
+// The villager: a few words, a question more once the hero carries the
+// sword, and a bandage for a hurt hero through the global "heal".
 void talk( void )
 {
   freeze(1);
@@ -12,6 +12,7 @@ What would you ask?
   title_end
   "About the vale"
   (&got_sword == 1) "About the sword"
+  (&life < &lifemax) "I am hurt"
   "Nothing"
   choice_end
   if (&result == 1)
@@ -20,8 +21,15 @@ What would you ask?
   }
   if (&result == 2)
   {
-    say_stop("That blade suits you.", &current_sprite);
+    int &blades = count_item("sword");
+    say_stop("That blade suits you. You carry &blades.", &current_sprite);
     &talked = 1;
+  }
+  if (&result == 3)
+  {
+    heal(5);
+    int &now = &return;
+    say_stop("There. Life &now again.", &current_sprite);
   }
   unfreeze(1);
   unfreeze(&current_sprite);
