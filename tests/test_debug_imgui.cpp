@@ -33,24 +33,9 @@ using Item = DebugMenuItem;
 
 namespace {
 
-constexpr int SQUARE = 5;
-constexpr int RECORD = 1;
-
-// A playing game on the dummy display with the GUI's fonts built, so that
-// frames can be run without the display (mouse and keys set by the test).
-class DebugWorld : public GameWorld {
- public:
-  DebugWorld() {
-    sample::write_tilesets(base(), 50, 50);
-    add_screen(SQUARE, RECORD, editor_screen{});
-    *pplayer_map = SQUARE;
-    set_mode(MODE_PLAY);
-    debug_mode = 0;
-    g_display->flip(IOGFX_backbuffer, nullptr, false, false);
-    debug_mode = 1;
-  }
-  ~DebugWorld() { debug_mode = 0; }
-};
+using debug_gui::RECORD;
+using debug_gui::SQUARE;
+using DebugWorld = debug_gui::DebugGuiWorld;
 
 // One GUI frame of the 640 x 480 window, with the mouse at `mouse`.
 void gui_frame(ImVec2 mouse = ImVec2(-FLT_MAX, -FLT_MAX), bool down = false) {
