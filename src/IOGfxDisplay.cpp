@@ -16,10 +16,12 @@
 #include "IOGfxSurfaceSW.h"
 #include "app.h"
 #include "debug.h"
+#include "debug_imgui.h"
 #include "gfx.h"
 #include "gfx_fonts.h"
 #include "gfx_palette.h"
 #include "io_util.h"
+#include "log.h"
 #include "paths.h"
 
 IOGfxDisplay* g_display = nullptr;
@@ -178,6 +180,19 @@ IOGfxSurface* IOGfxDisplay::allocBuffer(int buffer_w, int buffer_h) {
   if (image == nullptr) return nullptr;
   if (image->format->palette != nullptr) SDL_SetPaletteColors(image->format->palette, GFX_ref_pal, 0, GFX_PALETTE_SIZE);
   return new IOGfxSurfaceSW(image);
+}
+
+void IOGfxDisplay::drawGuiContent(void* game_picture) {
+  if (!debug_mode) {
+    ImGui::GetIO().MouseDrawCursor = false;
+    return;
+  }
+  dbg_imgui();
+  if (!debug_gamewindow) return;
+  if (ImGui::Begin("Game Display", &debug_gamewindow, ImGuiWindowFlags_AlwaysAutoResize))
+    ImGui::Image(game_picture, ImVec2(GFX_SCREEN_W, GFX_SCREEN_H), ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, 1),
+                 ImVec4(0, 0, 0, 0));
+  ImGui::End();
 }
 
 bool IOGfxDisplay::createWindow() {

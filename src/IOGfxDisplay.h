@@ -73,6 +73,9 @@ class IOGfxDisplay {
   // The GUI context with the program's settings and fonts; each back end
   // then binds its own platform and renderer halves.
   void startGui();
+  // Inside a begun GUI frame: the debug interface (and the game picture
+  // `game_picture` in its own window) in debug mode, else no GUI cursor.
+  void drawGuiContent(void* game_picture);
   // Where flip puts the frame: the letterbox, or the whole output while
   // `debug_assratio` stretches.
   SDL_Rect presentRect(const SDL_Rect& letterbox) const;

@@ -21,9 +21,7 @@
 #include "IOGfxPrimitivesSW.h"
 #include "IOGfxSurfaceSW.h"
 #include "debug.h"
-#include "debug_imgui.h"
 #include "gfx.h"
-#include "log.h"
 #include "paths.h"
 
 static constexpr const char* VERTEX_SHADER_FILE = "common.vert";
@@ -353,17 +351,7 @@ void IOGfxDisplayGL2::flip(IOGfxSurface* backbuffer, SDL_Rect*, bool, bool hwfli
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   GLuint selected = dbg.debug_interp ? render_texture_linear : render_texture_nearest;
-  if (debug_mode) {
-    dbg_imgui();
-    if (debug_gamewindow) {
-      if (ImGui::Begin("Game Display", &debug_gamewindow, ImGuiWindowFlags_AlwaysAutoResize))
-        ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(selected)), ImVec2(GFX_SCREEN_W, GFX_SCREEN_H),
-                     ImVec2(0, 0), ImVec2(1, 1), ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 0));
-      ImGui::End();
-    }
-  } else {
-    ImGui::GetIO().MouseDrawCursor = false;
-  }
+  drawGuiContent(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(selected)));
 
   SDL_Surface* source = static_cast<IOGfxSurfaceSW*>(backbuffer)->image;
   bool right_format = source->format->format == getFormat();

@@ -14,7 +14,6 @@
 #include "IOGfxPrimitivesSW.h"
 #include "IOGfxSurfaceSW.h"
 #include "debug.h"
-#include "debug_imgui.h"
 #include "gfx.h"
 #include "gfx_palette.h"
 #include "log.h"
@@ -298,17 +297,7 @@ void IOGfxDisplaySW::flip(IOGfxSurface* backbuffer, SDL_Rect* dstrect, bool, boo
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   SDL_Texture* texture = dbg.debug_interp ? render_texture_linear : render_texture_nearest;
-  if (debug_mode) {
-    dbg_imgui();
-    if (debug_gamewindow) {
-      if (ImGui::Begin("Game Display", &debug_gamewindow, ImGuiWindowFlags_AlwaysAutoResize))
-        ImGui::Image(static_cast<ImTextureID>(texture), ImVec2(GFX_SCREEN_W, GFX_SCREEN_H), ImVec2(0, 0), ImVec2(1, 1),
-                     ImVec4(1, 1, 1, 1), ImVec4(0, 0, 0, 0));
-      ImGui::End();
-    }
-  } else {
-    ImGui::GetIO().MouseDrawCursor = false;
-  }
+  drawGuiContent(static_cast<ImTextureID>(texture));
 
   SDL_Surface* source = prepareFrame(static_cast<IOGfxSurfaceSW*>(backbuffer)->image);
   SDL_UpdateTexture(texture, nullptr, source->pixels, source->pitch);
