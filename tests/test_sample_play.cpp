@@ -1,0 +1,117 @@
+// The generated sample played headless: without input the title hands over
+// to play on the start square; a held key walks the hero across a screen
+// edge; a save and a load restore square, life and items; the Lua Questlet
+// plays its own screen; and the built program announces the first screen on
+// its own, started as a user starts it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "inventory.h"
+#include "process.h"
+#include "sample_play.h"
+#include "sample_questlet.h"
+#include "sample_sequences.h"
+#include "sample_world.h"
+#include "savegame.h"
+
+namespace {
+
+using namespace sample_play;
+
+bool has_item(const item_struct* list, int count, const char* name) {
+  for (int i = 0; i < count; i++)
+    if (list[i].active && std::strcmp(list[i].name, name) == 0) return true;
+  return false;
+}
+
+// Holds the right arrow until the hero stands on `square`.
+bool walk_east_to(PlayApp& app, int square) {
+  key(SDL_SCANCODE_RIGHT, true);
+  bool arrived = app.frames_until([&] { return player_square() == square; }, 600);
+  key(SDL_SCANCODE_RIGHT, false);
+  app.frame();
+  return arrived;
+}
+
+TEST(SamplePlay, WithoutInputTheTitleHandsOverToPlayOnTheStartSquare) {
+  harness::TempDir root;
+  bool reached = false;
+  int square = 0, brain = 0;
+  EXPECT_EQ(play_sample(root,
+                 [&](PlayApp& app) {
+                   reached = app.frames_until(in_play, TITLE_FRAMES);
+                   square = player_square();
+                   brain = spr[1].brain;
+                 }),
+            0);
+  EXPECT_TRUE(reached) << "mode " << mode;
+  EXPECT_EQ(square, sample::SQUARE_START);
+  EXPECT_EQ(brain, 1);
+}
+
+TEST(SamplePlay, AHeldKeyWalksTheHeroAcrossTheEastEdge) {
+  harness::TempDir root;
+  bool crossed = false;
+  int x = 0;
+  play_sample(root, [&](PlayApp& app) {
+    ASSERT_TRUE(app.frames_until(in_play, TITLE_FRAMES));
+    crossed = walk_east_to(app, sample::SQUARE_EAST);
+    x = spr[1].x;
+  });
+  EXPECT_TRUE(crossed) << "the hero stopped on square " << player_square() << " at x " << spr[1].x;
+  EXPECT_LT(x, 320) << "the hero enters the new screen at its west side";
+}
+
+TEST(SamplePlay, ASaveAndALoadRestoreSquareLifeAndItems) {
+  harness::TempDir root;
+  const int slot = 3;
+  play_sample(root, [&](PlayApp& app) {
+    ASSERT_TRUE(app.frames_until(in_play, TITLE_FRAMES));
+    add_item("sword", sample::SEQ_SWORD, 1, ITEM_REGULAR);
+    *plife = 7;
+    save_game(slot);
+    ASSERT_EQ(game_exist(slot), 1);
+
+    ASSERT_TRUE(walk_east_to(app, sample::SQUARE_EAST));
+    *plife = 3;
+    add_item("fireball", sample::SEQ_MAGIC, 1, ITEM_MAGIC);
+    kill_item_script("sword");
+    ASSERT_FALSE(has_item(::play.item, 16, "sword"));
+
+    ASSERT_EQ(load_game(slot), 1);
+    for (int i = 0; i < 5; i++) app.frame();
+    EXPECT_EQ(player_square(), sample::SQUARE_START);
+    EXPECT_EQ(*plife, 7);
+    EXPECT_TRUE(has_item(::play.item, 16, "sword"));
+    EXPECT_FALSE(has_item(::play.mitem, 8, "fireball"));
+    EXPECT_TRUE(spr[1].active);
+  });
+}
+
+TEST(SamplePlay, TheLuaQuestletPlaysItsOwnScreen) {
+  harness::TempDir root;
+  harness::LogCapture log(SDL_LOG_PRIORITY_DEBUG);
+  bool reached = false;
+  play_sample(
+      root, [&](PlayApp& app) { reached = app.frames_until(in_play, TITLE_FRAMES); }, {"-g", sample::DEMOLET, "-d"});
+  EXPECT_TRUE(reached) << log.text();
+  EXPECT_TRUE(log.contains("Switching on PluxLua")) << log.text();
+  EXPECT_TRUE(log.contains("sample: entered the Lua meadow")) << log.text();
+  for (const char* fault : {"Error while", "Lua error", "not found"}) EXPECT_FALSE(log.contains(fault)) << fault;
+}
+
+TEST(SamplePlay, TheBuiltProgramAnnouncesTheFirstScreenWithinFifteenSeconds) {
+  harness::TempDir root;
+  sample::write_sample_game(root.path(), story_dir());
+  // The game runs until it is stopped: the time limit ends it.
+  harness::ProgramResult result =
+      harness::run_program({"/usr/bin/timeout", "15", harness::built_program("quoddle").string(), "-r", root.str(),
+                            "-w", "-s", "-j", "-i", "-d"},
+                           root.path(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+  EXPECT_TRUE(result.err.find("🐛 sample: entered screen 1") != std::string::npos ||
+              result.out.find("🐛 sample: entered screen 1") != std::string::npos)
+      << result.err.substr(0, 4000);
+}
+
+}  // namespace
