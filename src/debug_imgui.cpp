@@ -5,28 +5,47 @@
 // game and never stores a window flag.
 #include "debug_imgui.h"
 
+#include <SDL_mixer.h>
 #include <backends/imgui_impl_sdl.h>
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "EditorMap.h"
 #include "IOGfxDisplay.h"
 #include "QuestLet.h"
 #include "app.h"
+#include "bgm.h"
+#include "brain.h"
 #include "debug.h"
 #include "editor_screen.h"
 #include "game_engine.h"
 #include "game_state.h"
 #include "gfx.h"
+#include "gfx_palette.h"
+#include "gfx_sprites.h"
+#include "hardness_tiles.h"
+#include "input.h"
+#include "inventory.h"
 #include "live_screen.h"
 #include "live_sprite.h"
 #include "log.h"
 #include "paths.h"
+#include "pluxc.h"
 #include "pluxc_console.h"
 #include "pluxlua.h"
 #include "savegame.h"
@@ -715,28 +734,6 @@ static void dbg_window_about() {
 // action (declared in the header), so the actions run without a GUI too.
 // Nothing here writes a file; values typed into a field are clamped to the
 // field's range before they reach an engine table.
-#include <SDL_mixer.h>
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <array>
-#include <cstring>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
-
-#include "QuestLet.h"
-#include "app.h"
-#include "bgm.h"
-#include "game_engine.h"
-#include "input.h"
-#include "live_sprite.h"
-#include "pluxc.h"
-#include "scripting.h"
-#include "sfx.h"
-#include "status.h"
 
 // Window state, never stored.
 static bool AutoScroll = true;
@@ -1315,12 +1312,6 @@ static void dbg_window_system_info() {
 // and the previews it paints into the back buffer. Each control calls one
 // small action declared in the header. The only file written outside the
 // world writers is the appended "plux.ini" line.
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-
-#include "brain.h"
-#include "gfx_sprites.h"
 
 // Window state of the Sprites window, never stored. The selections only ever
 // hold numbers inside their tables (see the select and step functions).
@@ -2036,28 +2027,6 @@ static void dbg_sprite_previews() {
 // calls one small action (declared in the header). Numbers typed into a
 // field are clamped to the range of the table they index, and a map square
 // outside 1..768 edits nothing.
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <cstring>
-#include <ctime>
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "EditorMap.h"
-#include "QuestLet.h"
-#include "editor_screen.h"
-#include "game_engine.h"
-#include "gfx.h"
-#include "gfx_palette.h"
-#include "gfx_sprites.h"
-#include "hardness_tiles.h"
-#include "inventory.h"
-#include "status.h"
 
 // Window state, never stored.
 static bool freeslots = false;
