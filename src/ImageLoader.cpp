@@ -1,12 +1,15 @@
-// The blit format and the pictures made in it. Decoding goes through
-// SDL_image over the caller's open file, which is closed on every path.
-// Never uploads or draws onto screen buffers.
+// The blit format and the pictures made in it. Decoding tries the own reader
+// of plain BMP files first and leaves everything else to SDL_image; the
+// caller's open file is closed on every path. Never uploads or draws onto
+// screen buffers.
 #include "ImageLoader.h"
 
 #include <SDL_image.h>
 
 #include <array>
+#include <climits>
 
+#include "bmp_reader.h"
 #include "gfx.h"
 
 SDL_Surface* ImageLoader::blitFormat = nullptr;
@@ -32,12 +35,26 @@ void ImageLoader::quitBlitFormat() {
 
 SDL_Surface* ImageLoader::decode(FILE* in) {
   if (in == nullptr) return nullptr;
+  if (SDL_Surface* image = bmp_read_file(in)) {
+    std::fclose(in);
+    return image;
+  }
   SDL_RWops* rw = SDL_RWFromFP(in, SDL_TRUE);
   if (rw == nullptr) {
     std::fclose(in);
     return nullptr;
   }
   return IMG_Load_RW(rw, 1);
+}
+
+SDL_Surface* ImageLoader::decode(std::span<const uint8_t> bytes) {
+  if (SDL_Surface* image = bmp_read_memory(bytes)) return image;
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+    SDL_SetError("ImageLoader::decode: picture of %zu bytes is too large", bytes.size());
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
 SDL_Surface* ImageLoader::loadToBlitFormat(FILE* in) {

@@ -4,8 +4,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 
 struct SDL_SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -26,6 +28,9 @@ class ImageLoader {
   // Decodes an open file; the file is closed in every case. NULL `in` or an
   // undecodable picture give NULL. The picture keeps its own format.
   static SDL_Surface* decode(FILE* in);
+  // The same for a picture already in memory (at most INT_MAX bytes); the
+  // bytes are read in place, never copied whole.
+  static SDL_Surface* decode(std::span<const uint8_t> bytes);
   // The same, for pictures drawn into the buffers: in 8-bit mode the
   // picture's blending is off.
   static SDL_Surface* loadToBlitFormat(FILE* in);

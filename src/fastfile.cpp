@@ -113,4 +113,9 @@ SDL_RWops* FastFileLock(FF_Handle* handle) {
   return SDL_RWFromConstMem(g_MemMap + handle->off, static_cast<int>(handle->len));
 }
 
+std::span<const uint8_t> FastFileBytes(FF_Handle* handle) {
+  if (handle == nullptr || g_MemMap == nullptr || handle->len == 0) return {};
+  return {g_MemMap + handle->off, handle->len};
+}
+
 uint32_t FastFileLen(FF_Handle* handle) { return handle != nullptr ? handle->len : 0; }

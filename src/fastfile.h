@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 
 // Member names hold at most 12 significant characters and a terminator.
 inline constexpr int FF_NAME_SIZE = 13;
@@ -38,3 +39,6 @@ int FastFileClose(FF_Handle* handle);
 // null for a null handle, an empty member or when no archive is open.
 SDL_RWops* FastFileLock(FF_Handle* handle);
 uint32_t FastFileLen(FF_Handle* handle);
+// The member's bytes inside the mapping, for decoders that read memory in
+// place; empty whenever FastFileLock would give no stream.
+std::span<const uint8_t> FastFileBytes(FF_Handle* handle);

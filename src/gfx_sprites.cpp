@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -292,8 +293,9 @@ static void load_sprite_pak(const sprites_load_request& r, const std::string& re
     }
     FF_Handle* handle = FastFileOpen(member.c_str());
     if (handle == nullptr) return end_archive_sequence(r.seq_no, n, member, archive);
-    SDL_RWops* stream = FastFileLock(handle);
-    if (stream == nullptr) {
+    // Members are decoded in place from the mapping.
+    std::span<const uint8_t> bytes = FastFileBytes(handle);
+    if (bytes.empty()) {
       SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🦔 Failed to open '%s' in fastfile '%s'", member.c_str(),
                    archive.c_str());
       SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🦔 Failed to load %s from fastfile %s (see error above)",
@@ -301,7 +303,7 @@ static void load_sprite_pak(const sprites_load_request& r, const std::string& re
       FastFileClose(handle);
       return end_archive_sequence(r.seq_no, n, member, archive);
     }
-    SDLSurfacePtr image(IMG_Load_RW(stream, 1));
+    SDLSurfacePtr image(ImageLoader::decode(bytes));
     if (image == nullptr) {
       SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🦔 Failed to load %s from fastfile %s: %s", member.c_str(),
                    archive.c_str(), IMG_GetError());
