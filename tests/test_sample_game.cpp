@@ -2,11 +2,15 @@
 // tilesets and pictures, sequences, hardness, map index and screens with
 // their cross-references, sounds and scripts; the generator's determinism
 // and failure handling; and the fixture builders the other tests use.
+#include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <set>
@@ -15,6 +19,7 @@
 #include "AppAmbrel.h"
 #include "BgTilesetsManager.h"
 #include "EditorMap.h"
+#include "bgm.h"
 #include "editor_screen.h"
 #include "fixtures.h"
 #include "game_state.h"
@@ -25,9 +30,13 @@
 #include "live_sprites_manager.h"
 #include "paths.h"
 #include "pluxc.h"
+#include "pluxc_bindings.h"
 #include "pluxini.h"
+#include "pluxlua.h"
 #include "sample_art.h"
 #include "sample_game.h"
+#include "sample_play.h"
+#include "sample_questlet.h"
 #include "sample_sequences.h"
 #include "sample_world.h"
 #include "scripting.h"
@@ -315,9 +324,16 @@ TEST_F(SampleGame, ScriptsHoldTheProceduresTheEngineRuns) {
     const char* script;
     const char* procedures;
   };
-  const Case cases[] = {{"main", "main"},         {"start", "main"},     {"vale", "main"},
-                        {"villager", "talk"},     {"getsword", "touch"}, {"sword", "pickup arm use disarm"},
-                        {"escape", "main slots"}, {"lraise", "raise"},   {"pxinfo", "die"}};
+  const Case cases[] = {{"main", "main"},         {"start", "main"},
+                        {"vale", "main grunt"},   {"villager", "talk"},
+                        {"getsword", "touch"},    {"sword", "pickup arm use disarm"},
+                        {"escape", "main slots"}, {"lraise", "raise"},
+                        {"pxinfo", "die"},        {"pig", "main die"},
+                        {"rock", "push"},         {"fountain", "talk"},
+                        {"lib", "heal"},          {"button", "buttonon buttonoff"},
+                        {"getmagic", "touch"},    {"fireball", "pickup arm use disarm"},
+                        {"house", "main"}};
+  EXPECT_EQ(std::size(cases), sample::story_files().size()) << "every story file is checked";
   for (const Case& c : cases) {
     fs::path source = story_dir() / (std::string(c.script) + ".c");
     fs::path shipped = game() / "story" / (std::string(c.script) + (c.script == std::string("lraise") ? ".d" : ".c"));
@@ -345,9 +361,12 @@ TEST_F(SampleGame, TheScriptManagerFindsEveryScriptAndItsProcedures) {
     const char* script;
     const char* procedure;
   };
-  const Case cases[] = {{"main", "main"},     {"START", "MAIN"},     {"vale", "main"},
-                        {"villager", "TALK"}, {"getsword", "TOUCH"}, {"sword", "USE"},
-                        {"escape", "MAIN"},   {"lraise", "raise"},   {"pxinfo", "die"}};
+  const Case cases[] = {{"main", "main"},        {"START", "MAIN"},     {"vale", "main"},    {"vale", "grunt"},
+                        {"villager", "TALK"},    {"getsword", "TOUCH"}, {"sword", "USE"},    {"escape", "MAIN"},
+                        {"lraise", "raise"},     {"pxinfo", "die"},     {"pig", "main"},     {"pig", "DIE"},
+                        {"rock", "PUSH"},        {"fountain", "TALK"},  {"lib", "heal"},     {"button", "BUTTONON"},
+                        {"button", "BUTTONOFF"}, {"getmagic", "TOUCH"}, {"fireball", "USE"}, {"fireball", "ARM"},
+                        {"house", "main"}};
   dversion = 108;
   live_sprites_manager_init();
   scripting_init();
@@ -359,6 +378,198 @@ TEST_F(SampleGame, TheScriptManagerFindsEveryScriptAndItsProcedures) {
   }
   scripting_kill_all_scripts_for_real();
   scripting_quit();
+  EXPECT_FALSE(has_error(log)) << log.text();
+}
+
+// ---- the story's built-in calls ----
+
+struct Call {
+  std::string name;
+  std::vector<int> kinds;  // 1 integer, 2 string
+  std::string where;
+};
+
+// The calls `name(...)` written in PluxC `text`, with the kind of each
+// argument; procedure headers ("void name(") and comment lines are left out.
+std::vector<Call> calls_in(const std::string& text, const std::string& file) {
+  std::vector<Call> found;
+  std::istringstream lines(text);
+  int number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    number++;
+    std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line.compare(first, 2, "//") == 0 || line.compare(first, 5, "void ") == 0)
+      continue;
+    for (std::size_t i = first; i < line.size(); i++) {
+      if (line[i] == '"') {
+        i = line.find('"', i + 1);
+        if (i == std::string::npos) break;
+        continue;
+      }
+      bool starts = (std::isalpha(static_cast<unsigned char>(line[i])) || line[i] == '_') &&
+                    (i == 0 || !(std::isalnum(static_cast<unsigned char>(line[i - 1])) || line[i - 1] == '_' ||
+                                 line[i - 1] == '&'));
+      if (!starts) continue;
+      std::size_t end = i;
+      while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) end++;
+      if (end >= line.size() || line[end] != '(') {
+        i = end;
+        continue;
+      }
+      Call call{line.substr(i, end - i), {}, file + ":" + std::to_string(number)};
+      std::size_t close = end + 1;
+      std::string argument;
+      bool quoted = false;
+      auto take = [&] {
+        std::size_t a = argument.find_first_not_of(' ');
+        if (a != std::string::npos) call.kinds.push_back(argument[a] == '"' ? 2 : 1);
+        argument.clear();
+      };
+      for (; close < line.size(); close++) {
+        char c = line[close];
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == ')') break;
+        if (!quoted && c == ',') {
+          take();
+          continue;
+        }
+        argument += c;
+      }
+      take();
+      found.push_back(call);
+      i = close;
+    }
+  }
+  return found;
+}
+
+// Every story script in PluxC: the base game's and the Questlet's.
+std::vector<std::pair<std::string, std::string>> pluxc_story() {
+  std::vector<std::pair<std::string, std::string>> scripts;
+  for (const std::string& name : sample::story_files()) scripts.emplace_back(name, contents(story_dir() / name));
+  for (const std::string& name : sample::demolet_story_files())
+    if (name.ends_with(".c")) scripts.emplace_back(name, contents(story_dir() / sample::DEMOLET / name));
+  return scripts;
+}
+
+TEST_F(SampleGame, EveryBuiltInTheStoryCallsIsRegisteredWithTheShapeItUses) {
+  dversion = 108;
+  live_sprites_manager_init();
+  scripting_init();
+  // Statement forms and the story's own procedures are not built-ins.
+  std::set<std::string> not_built_ins = {"if", "return", "external"};
+  for (const auto& [file, text] : pluxc_story()) {
+    std::istringstream words(text);
+    for (std::string word, previous; words >> word; previous = word)
+      if (previous == "void") not_built_ins.insert(word.substr(0, word.find('(')));
+  }
+  std::set<std::string> used;
+  for (const auto& [file, text] : pluxc_story())
+    for (const Call& call : calls_in(text, file)) {
+      if (not_built_ins.count(call.name)) continue;
+      used.insert(call.name);
+      const binding* b = pluxc_bindings_lookup(call.name);
+      ASSERT_NE(b, nullptr) << call.where << ": " << call.name << " is no built-in";
+      if (b->params[0] == -1) {
+        EXPECT_TRUE(call.kinds.empty()) << call.where << ": " << call.name << " takes no arguments";
+        continue;
+      }
+      std::vector<int> declared;
+      for (int kind : b->params)
+        if (kind != 0) declared.push_back(kind);
+      EXPECT_EQ(call.kinds, declared) << call.where << ": " << call.name;
+    }
+  // One of each family at least: sprites, texts and waiting, screen, player
+  // and game control, sound and information.
+  for (const char* name :
+       {"sp_x", "create_sprite", "say_stop", "wait", "draw_hard_map", "add_item", "add_magic", "save_game", "load_game",
+        "set_callback_random", "make_global_function", "playsound", "sound_set_vol", "get_version"})
+    EXPECT_TRUE(used.count(name)) << name << " is never called";
+  scripting_quit();
+}
+
+// ---- music, scripts and tilesets as the engine finds them ----
+
+TEST_F(SampleGame, EveryScreensMusicResolvesThroughTheMusicSearch) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  for (const char* questlet : {"plux", sample::DEMOLET}) {
+    paths_quit();
+    ASSERT_TRUE(paths_init("test", root_.str().c_str(), (root_ / questlet).c_str()));
+    EditorMap map("plux.dat", "map.dat");
+    ASSERT_EQ(map.load(), 1) << questlet;
+    std::set<int> tunes;
+    for (int square = 1; square <= MAP_SQUARES; square++)
+      if (map.loc_at(square) != 0) tunes.insert(map.music_at(square));
+    for (int tune : tunes) {
+      std::string name = std::to_string(tune) + ".mid";
+      EXPECT_EQ(PlayMidi(name.c_str()), 1) << questlet << " " << name << "\n" << log.text();
+      EXPECT_EQ(mus_type, MUS_OGG) << name << " plays its recorded version";
+      StopMidi();
+    }
+  }
+  bgm_quit();
+  Mix_CloseAudio();
+  EXPECT_FALSE(has_error(log)) << log.text();
+}
+
+TEST_F(SampleGame, TheLuaQuestletsScriptsAreFoundForTheirEngines) {
+  paths_quit();
+  ASSERT_TRUE(paths_init("test", root_.str().c_str(), (root_ / sample::DEMOLET).c_str()));
+  EXPECT_NE(contents(root_ / sample::DEMOLET / "plux.ini").find("pluxlua_enable\r\n"), std::string::npos);
+  struct Case {
+    const char* script;
+    const char* procedure;
+    const char* engine;
+    const char* directory;  // where the file is found
+  };
+  const Case cases[] = {{"start", "main", "Lua", sample::DEMOLET}, {"meadow", "main", "Lua", sample::DEMOLET},
+                        {"guide", "talk", "Lua", sample::DEMOLET}, {"well", "talk", "PluxC", sample::DEMOLET},
+                        {"main", "main", "PluxC", "plux"},         {"escape", "main", "PluxC", "plux"}};
+  dversion = 108;
+  pluxlua_enabled = 1;
+  scripting_set_lua_engine(pluxlua_initialize, pluxlua_quit);
+  live_sprites_manager_init();
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  scripting_init();
+  for (const Case& c : cases) {
+    int slot = scripting_load_script(c.script, 0, 0);
+    ASSERT_GT(slot, 0) << c.script << "\n" << log.text();
+    EXPECT_EQ(scripting_slot(slot)->engine->name, c.engine) << c.script;
+    EXPECT_EQ(scripting_proc_exists(slot, c.procedure), 1) << c.script << " " << c.procedure;
+    const script_engine* engine = scripting_slot(slot)->engine;
+    std::string path = scripting_find_script_for_engine(*engine, c.script);
+    EXPECT_NE(path.find(std::string(c.directory) + "/story/"), std::string::npos) << path;
+  }
+  scripting_kill_all_scripts_for_real();
+  scripting_quit();
+  pluxlua_enabled = 0;
+  EXPECT_FALSE(has_error(log)) << log.text();
+}
+
+TEST_F(SampleGame, TheQuestletsPngTilesetTakesThePlaceOfTheBaseGamesBmp) {
+  const fs::path png = root_ / sample::DEMOLET / "tiles" / "Ts05.PNG";
+  SDL_Surface* own = IMG_Load(png.c_str());
+  ASSERT_NE(own, nullptr) << IMG_GetError();
+  SDL_Surface* base = SDL_LoadBMP((game() / "tiles" / "Ts05.bmp").c_str());
+  ASSERT_NE(base, nullptr);
+  EXPECT_EQ(own->w, base->w);
+  EXPECT_EQ(own->h, base->h);
+  SDL_Surface* a = SDL_ConvertSurfaceFormat(own, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_Surface* b = SDL_ConvertSurfaceFormat(base, SDL_PIXELFORMAT_RGBA32, 0);
+  EXPECT_NE(std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->pitch) * a->h), 0);
+  for (SDL_Surface* surface : {own, base, a, b}) SDL_FreeSurface(surface);
+  EXPECT_EQ(tree(root_ / sample::DEMOLET).count("tiles/Ts05.PNG"), 1u);
+  EXPECT_EQ(tree(root_ / sample::DEMOLET).size(), 4u + sample::demolet_story_files().size())
+      << "plux.ini, plux.dat, map.dat, one tileset and the story: the rest comes from the base game";
+
+  paths_quit();
+  ASSERT_TRUE(paths_init("test", root_.str().c_str(), (root_ / sample::DEMOLET).c_str()));
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  start_graphics();
+  BgTilesetsManager tilesets;
+  EXPECT_TRUE(tilesets.loadDefault()) << log.text();
   EXPECT_FALSE(has_error(log)) << log.text();
 }
 
@@ -391,6 +602,38 @@ TEST(SampleStartUp, TheGameStartsWithoutAnErrorAboutItsFiles) {
                                "music",        "Unable to play"};
   for (const auto& entry : log.entries())
     for (const char* fault : file_faults) EXPECT_EQ(entry.message.find(fault), std::string::npos) << entry.message;
+}
+
+// Plays the title, the first screen and a walk to the east screen and back
+// with debug messages on: no script names a missing script, procedure or
+// label, nor calls a built-in with arguments that do not fit.
+TEST(SampleStartUp, TheHeadlessRunNamesNothingMissingAndNoCallMisfits) {
+  using namespace sample_play;
+  harness::TempDir root;
+  harness::LogCapture log(SDL_LOG_PRIORITY_DEBUG);
+  bool walked = false;
+  play_sample(root,
+              [&](PlayApp& app) {
+                ASSERT_TRUE(app.frames_until(in_play, TITLE_FRAMES));
+                for (auto [scancode, square] : {std::pair{SDL_SCANCODE_RIGHT, sample::SQUARE_EAST},
+                                                std::pair{SDL_SCANCODE_LEFT, sample::SQUARE_START}}) {
+                  key(scancode, true);
+                  walked = app.frames_until([&] { return player_square() == square; }, 600);
+                  key(scancode, false);
+                  if (!walked) return;
+                }
+                for (int i = 0; i < 300; i++) app.frame();
+              },
+              {"-d"});
+  EXPECT_TRUE(walked);
+  ASSERT_TRUE(log.contains("sample: entered screen 1"));
+  for (const auto& entry : log.entries()) {
+    EXPECT_EQ(entry.message.find("not found"), std::string::npos) << entry.message;
+    EXPECT_FALSE(entry.message.find("takes ") != std::string::npos &&
+                 entry.message.find(" parameters") != std::string::npos)
+        << entry.message;
+    EXPECT_EQ(entry.message.find("cannot goto"), std::string::npos) << entry.message;
+  }
 }
 
 TEST(SampleGenerator, TwoGenerationsAreByteIdentical) {
