@@ -39,11 +39,11 @@ TEST(SamplePlay, WithoutInputTheTitleHandsOverToPlayOnTheStartSquare) {
   bool reached = false;
   int square = 0, brain = 0;
   EXPECT_EQ(play_sample(root,
-                 [&](PlayApp& app) {
-                   reached = app.frames_until(in_play, TITLE_FRAMES);
-                   square = player_square();
-                   brain = spr[1].brain;
-                 }),
+                        [&](PlayApp& app) {
+                          reached = app.frames_until(in_play, TITLE_FRAMES);
+                          square = player_square();
+                          brain = spr[1].brain;
+                        }),
             0);
   EXPECT_TRUE(reached) << "mode " << mode;
   EXPECT_EQ(square, sample::SQUARE_START);
@@ -93,8 +93,8 @@ TEST(SamplePlay, TheLuaQuestletPlaysItsOwnScreen) {
   harness::TempDir root;
   harness::LogCapture log(SDL_LOG_PRIORITY_DEBUG);
   bool reached = false;
-  play_sample(
-      root, [&](PlayApp& app) { reached = app.frames_until(in_play, TITLE_FRAMES); }, {"-g", sample::DEMOLET, "-d"});
+  play_sample(root, [&](PlayApp& app) { reached = app.frames_until(in_play, TITLE_FRAMES); },
+              {"-g", sample::DEMOLET, "-d"});
   EXPECT_TRUE(reached) << log.text();
   EXPECT_TRUE(log.contains("Switching on PluxLua")) << log.text();
   EXPECT_TRUE(log.contains("sample: entered the Lua meadow")) << log.text();

@@ -72,19 +72,40 @@ void iiiii(int, int*, int* result, int a, int b, int c, int d, int e) {
 // The story's built-ins by call shape, as the engine's table declares them.
 void register_stand_ins() {
   using namespace stand_in;
-  for (const char* name : {"draw_status", "kill_this_task", "kill_game", "restart_game", "draw_hard_map", "get_version",
-                           "scripts_used"})
+  for (const char* name :
+       {"draw_status", "kill_this_task", "kill_game", "restart_game", "draw_hard_map", "get_version", "scripts_used"})
     add_builtin(name, entry(none), {-1});
   for (const char* name : {"set_mode", "freeze", "unfreeze", "preload_seq", "sp_editor_num", "sp_kill_wait",
                            "sound_set_kill", "draw_hard_sprite"})
     add_builtin(name, entry(i), {1});
   for (const char* name : {"copy_bmp_to_screen", "debug", "count_item"}) add_builtin(name, entry(s), {2});
-  for (const char* name :
-       {"sp_brain",     "sp_base_walk", "sp_base_idle", "sp_base_hit", "sp_x",       "sp_y",          "sp_dir",
-        "sp_speed",     "sp_que",       "sp_active",    "editor_type", "sp_seq",     "sp_frame",      "sp_nocontrol",
-        "sp_hard",      "sp_nohit",     "sp_pframe",    "sp_timing",   "sp_flying",  "sp_strength",   "sp_brain_parm",
-        "sp_attack_hit_sound", "sp_attack_hit_sound_speed", "add_exp", "sound_set_vol", "random",
-        "get_sprite_with_this_brain"})
+  for (const char* name : {"sp_brain",
+                           "sp_base_walk",
+                           "sp_base_idle",
+                           "sp_base_hit",
+                           "sp_x",
+                           "sp_y",
+                           "sp_dir",
+                           "sp_speed",
+                           "sp_que",
+                           "sp_active",
+                           "editor_type",
+                           "sp_seq",
+                           "sp_frame",
+                           "sp_nocontrol",
+                           "sp_hard",
+                           "sp_nohit",
+                           "sp_pframe",
+                           "sp_timing",
+                           "sp_flying",
+                           "sp_strength",
+                           "sp_brain_parm",
+                           "sp_attack_hit_sound",
+                           "sp_attack_hit_sound_speed",
+                           "add_exp",
+                           "sound_set_vol",
+                           "random",
+                           "get_sprite_with_this_brain"})
     add_builtin(name, entry(ii), {1, 1});
   for (const char* name : {"make_global_int", "load_sound", "say", "say_stop"}) add_builtin(name, entry(si), {2, 1});
   add_builtin("make_global_function", entry(ss), {2, 2});
@@ -98,10 +119,10 @@ class SampleStory : public ::testing::Test {
  protected:
   void SetUp() override {
     register_stand_ins();
-    for (const char* name : {"main", "start", "vale", "getsword", "lraise", "pxinfo", "pig", "rock", "fountain",
-                             "lib", "button", "getmagic", "fireball", "house"})
+    for (const char* name : {"main", "start", "vale", "getsword", "lraise", "pxinfo", "pig", "rock", "fountain", "lib",
+                             "button", "getmagic", "fireball", "house"})
       world_.write(name, harness::read_file(story_file(name)));
-    stand_in::answers() = {{"sp_editor_num", 7}, {"sp_x", 400},       {"sp_y", 300},
+    stand_in::answers() = {{"sp_editor_num", 7}, {"sp_x", 400},         {"sp_y", 300},
                            {"sp_dir", 4},        {"create_sprite", 42}, {"playsound", 9},
                            {"random", 3},        {"get_version", 108},  {"get_sprite_with_this_brain", 6},
                            {"scripts_used", 5}};
@@ -249,8 +270,7 @@ TEST_F(SampleStory, TheHealingServiceIsAGlobalFunctionWithArgumentsAndAResult) {
 TEST_F(SampleStory, ThePlateSinksUnderTheHeroAndRises) {
   start_game();
   int slot = run("button", "buttonon", 5);
-  EXPECT_EQ(calls(),
-            (std::vector<std::string>{"sp_pframe(5,2)", "playsound(11,22050,0,5,0)", "say(*click*,5)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"sp_pframe(5,2)", "playsound(11,22050,0,5,0)", "say(*click*,5)"}));
   calls().clear();
   scripting_run_proc(slot, "buttonoff");
   EXPECT_EQ(calls(), (std::vector<std::string>{"sp_pframe(5,1)"}));
@@ -260,29 +280,18 @@ TEST_F(SampleStory, TheGemTeachesTheFireBallAndTheFireBallFlies) {
   start_game();
   run("getmagic", "touch", 5);
   EXPECT_EQ(calls(), (std::vector<std::string>{"sp_editor_num(5)", "editor_type(7,1)", "playsound(18,22050,0,0,0)",
-                                               "add_magic(fireball,431,1)", "sp_active(5,0)",
-                                               "say(A fire ball!,1)"}));
+                                               "add_magic(fireball,431,1)", "sp_active(5,0)", "say(A fire ball!,1)"}));
   calls().clear();
   int slot = run("fireball", "arm", 1000);
   EXPECT_EQ(global("&magic_cost"), 100);
   calls().clear();
   set("&magic_level", 100);
   scripting_run_proc(slot, "use");
-  EXPECT_EQ(calls(), (std::vector<std::string>{"sp_x(1,-1)",
-                                               "sp_y(1,-1)",
-                                               "sp_dir(1,-1)",
-                                               "create_sprite(400,270,11,500,1)",
-                                               "sp_base_walk(42,500)",
-                                               "sp_dir(42,4)",
-                                               "sp_speed(42,6)",
-                                               "sp_timing(42,0)",
-                                               "sp_flying(42,1)",
-                                               "sp_strength(42,4)",
-                                               "sp_brain_parm(42,1)",
-                                               "sp_attack_hit_sound(42,9)",
-                                               "sp_attack_hit_sound_speed(42,22050)",
-                                               "playsound(19,22050,0,42,0)",
-                                               "draw_status()"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{
+                         "sp_x(1,-1)", "sp_y(1,-1)", "sp_dir(1,-1)", "create_sprite(400,270,11,500,1)",
+                         "sp_base_walk(42,500)", "sp_dir(42,4)", "sp_speed(42,6)", "sp_timing(42,0)", "sp_flying(42,1)",
+                         "sp_strength(42,4)", "sp_brain_parm(42,1)", "sp_attack_hit_sound(42,9)",
+                         "sp_attack_hit_sound_speed(42,22050)", "playsound(19,22050,0,42,0)", "draw_status()"}));
   EXPECT_EQ(global("&magic_level"), 0);
 }
 

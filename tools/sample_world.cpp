@@ -83,8 +83,8 @@ static void write_hardness() {
 // ---- screens ----
 
 // Sheets the screens are built from.
-constexpr int GRASS = 1, MEADOW = 2, PATH = 4, STONE_FLOOR = 5, WOOD_FLOOR = 6, WATER = 8, BRICK_WALL = 10, TREE_TOPS = 14,
-              BOULDERS = 17, FIRE = 19;
+constexpr int GRASS = 1, MEADOW = 2, PATH = 4, STONE_FLOOR = 5, WOOD_FLOOR = 6, WATER = 8, BRICK_WALL = 10,
+              TREE_TOPS = 14, BOULDERS = 17, FIRE = 19;
 
 struct Layout {
   editor_screen screen;
