@@ -1,11 +1,15 @@
 // Owns the current map screen `cur_ed_screen` and the record format of the
 // screen file "map.dat": reading one record, writing one record, and the
-// depth order in which a screen's sprites are placed. Never draws and never
+// depth order in which a screen's sprites are placed. The screen file read
+// last stays open while its name still stands for it. Never draws and never
 // decides which record a map square uses (the map index does).
 #include "editor_screen.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -111,47 +116,129 @@ static bool record_number_valid(const char* path, int num) {
   return false;
 }
 
-// A name field as stored: its bytes, with the last one forced to NUL.
-static void decode_name(std::span<const uint8_t> record, std::size_t offset, char* name, std::size_t size) {
-  std::memset(name, 0, size);
-  if (offset < record.size()) std::memcpy(name, record.data() + offset, std::min(size - 1, record.size() - offset));
+// Every field lies inside the record: the decoder reads a whole record, with
+// whatever the file lacks already zeroed, so no field read needs a check.
+using RecordBytes = std::array<uint8_t, SCREEN_RECORD_SIZE>;
+
+static int32_t int32_field(const RecordBytes& record, std::size_t offset) {
+  const uint8_t* p = record.data() + offset;
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
-static void decode_record(std::span<const uint8_t> record, editor_screen& screen) {
+// A name field as stored: its bytes, with the last one forced to NUL.
+static void decode_name(const RecordBytes& record, std::size_t offset, char* name, std::size_t size) {
+  std::memcpy(name, record.data() + offset, size - 1);
+  name[size - 1] = '\0';
+}
+
+static void decode_record(const RecordBytes& record, editor_screen& screen) {
   for (int i = 0; i < SCREEN_TILE_ENTRIES; i++) {
     std::size_t at = TILES_AT + i * TILE_SIZE;
-    screen.t[i].square_full_idx0 = static_cast<int16_t>(lsb_int_at(record, at));
-    screen.t[i].althard = static_cast<int16_t>(lsb_int_at(record, at + TILE_ALTHARD_AT));
+    screen.t[i].square_full_idx0 = static_cast<int16_t>(int32_field(record, at));
+    screen.t[i].althard = static_cast<int16_t>(int32_field(record, at + TILE_ALTHARD_AT));
   }
   for (int i = 0; i < SCREEN_SPRITE_ENTRIES; i++) {
     std::size_t at = SPRITES_AT + i * SPRITE_SIZE;
     editor_sprite& sprite = screen.sprite[i];
-    for (const SpriteField& f : SPRITE_FIELDS) f.field(sprite) = lsb_int_at(record, at + f.offset);
-    sprite.active = at + SPRITE_ACTIVE_AT < record.size() ? static_cast<char>(record[at + SPRITE_ACTIVE_AT]) : 0;
+    for (const SpriteField& f : SPRITE_FIELDS) f.field(sprite) = int32_field(record, at + f.offset);
+    sprite.active = static_cast<char>(record[at + SPRITE_ACTIVE_AT]);
     decode_name(record, at + SPRITE_SCRIPT_AT, sprite.script, SPRITE_SCRIPT_SIZE);
   }
   decode_name(record, SCREEN_SCRIPT_AT, screen.script, SCREEN_SCRIPT_SIZE);
 }
 
+// Screen loading reads one record of the same file at every screen change;
+// the file stays open between reads instead of being opened, searched and
+// closed each time. The open descriptor is used only while the path still
+// names the very file it holds (same device and inode): a file replaced on
+// disk, as the atomic writers replace it, or removed, is opened afresh or
+// found missing. Changes written into the file itself are read through the
+// descriptor as they are.
+namespace {
+
+class ScreenFile {
+ public:
+  // Reads up to one record at `offset` of the file at `resolved`; the bytes
+  // read (0 past the end), or -1 when the file cannot be opened.
+  ssize_t read(const std::string& resolved, off_t offset, RecordBytes& record) {
+    std::lock_guard lock(mutex_);
+    if (!still_names_open_file(resolved) && !reopen(resolved)) return -1;
+    std::size_t got = 0;
+    while (got < record.size()) {
+      ssize_t n = pread(fd_, record.data() + got, record.size() - got, offset + static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+  }
+  void forget() {
+    std::lock_guard lock(mutex_);
+    close_open_file();
+  }
+  ~ScreenFile() { close_open_file(); }
+
+ private:
+  bool still_names_open_file(const std::string& resolved) const {
+    struct stat now;
+    return fd_ >= 0 && resolved == path_ && stat(resolved.c_str(), &now) == 0 && now.st_dev == device_ &&
+           now.st_ino == inode_;
+  }
+  bool reopen(const std::string& resolved) {
+    close_open_file();
+    int fd = open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // The identity of what was opened, not of what the path named a moment
+    // before: a replacement in between is noticed on the next read.
+    struct stat opened;
+    if (fstat(fd, &opened) != 0) {
+      close(fd);
+      return false;
+    }
+    fd_ = fd;
+    path_ = resolved;
+    device_ = opened.st_dev;
+    inode_ = opened.st_ino;
+    return true;
+  }
+  void close_open_file() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+    path_.clear();
+  }
+
+  std::mutex mutex_;
+  int fd_ = -1;
+  std::string path_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+ScreenFile screen_file;
+
+}  // namespace
+
 int load_screen_to(const char* path, int num, editor_screen* screen) {
   // Without this check a record number of 0 or less would fail the seek and
   // read on from the start: square 0 would show record 1.
   if (!record_number_valid(path, num)) return -1;
-  FILE* in = paths_questletfile_fopen(path, "rb");
-  if (in == nullptr) {
+  std::string resolved = paths_questletfile(path);
+  auto record = std::make_unique_for_overwrite<RecordBytes>();
+  ssize_t got = resolved.empty() ? -1 : screen_file.read(resolved, record_offset(num), *record);
+  if (got < 0) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "😱 Cannot find %s file!!!", path);
     return -1;
   }
-  auto record = std::make_unique_for_overwrite<uint8_t[]>(SCREEN_RECORD_SIZE);
-  std::size_t got = 0;
-  if (fseeko(in, record_offset(num), SEEK_SET) == 0) got = std::fread(record.get(), 1, SCREEN_RECORD_SIZE, in);
-  std::fclose(in);
-  if (got < SCREEN_RECORD_SIZE)
+  std::size_t kept = static_cast<std::size_t>(got);
+  if (kept < SCREEN_RECORD_SIZE) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
-                "😱 %s holds only %zu of the %d bytes of screen record %d; the rest reads as zero", path, got,
+                "😱 %s holds only %zu of the %d bytes of screen record %d; the rest reads as zero", path, kept,
                 SCREEN_RECORD_SIZE, num);
-  // Every field is written: what the file lacks reads as zero.
-  decode_record({record.get(), got}, *screen);
+    // Every field is written: what the file lacks reads as zero.
+    std::fill(record->begin() + static_cast<std::ptrdiff_t>(kept), record->end(), 0);
+  }
+  decode_record(*record, *screen);
   return 0;
 }
 
@@ -217,6 +304,9 @@ bool save_screen(const char* path, int num) {
       std::perror("Cannot save screen");
       return false;
     }
+    // The record is written into a new copy of the file: the open one is
+    // no longer the screen file.
+    screen_file.forget();
     if (!patch_record(target, num)) {
       if (errno == 0) errno = EIO;
       std::perror("Cannot save screen");

@@ -326,6 +326,75 @@ TEST(MapDat, EveryTruncationAndMutationReadsWithoutFault) {
   }
 }
 
+// The screen file stays open between reads; every read must still see the
+// file that the name stands for at that moment.
+TEST(MapDat, EachReadSeesTheFileTheNameStandsForThen) {
+  World world;
+  make_map_dat(world, 2);
+  fs::path file = world.questlet() / "map.dat";
+  cur_ed_screen = distinct_screen();
+  write_bytes(world.questlet() / "other.dat", std::vector<uint8_t>(2 * RECORD, 0));
+  ASSERT_TRUE(save_screen("other.dat", 2));
+  editor_screen screen = distinct_screen();
+  ASSERT_EQ(load_screen_to("map.dat", 2, &screen), 0);
+  expect_screens_equal(editor_screen{}, screen);
+
+  // Replaced by another file renamed over it, as outside tools do.
+  fs::rename(world.questlet() / "other.dat", file);
+  screen = editor_screen{};
+  ASSERT_EQ(load_screen_to("map.dat", 2, &screen), 0);
+  expect_screens_equal(distinct_screen(), screen);
+
+  // Written over in place.
+  write_bytes(file, std::vector<uint8_t>(2 * RECORD, 0));
+  ASSERT_EQ(load_screen_to("map.dat", 2, &screen), 0);
+  expect_screens_equal(editor_screen{}, screen);
+
+  // Saved through the engine's own writer.
+  ASSERT_EQ(load_screen_to("map.dat", 1, &screen), 0);
+  ASSERT_TRUE(save_screen("map.dat", 2));
+  ASSERT_EQ(load_screen_to("map.dat", 2, &screen), 0);
+  expect_screens_equal(distinct_screen(), screen);
+
+  // Removed: missing, and the screen is left as it was.
+  fs::remove(file);
+  harness::LogCapture log;
+  screen = distinct_screen();
+  EXPECT_EQ(load_screen_to("map.dat", 2, &screen), -1);
+  EXPECT_TRUE(log.contains("😱 Cannot find map.dat file!!!")) << log.text();
+  expect_screens_equal(distinct_screen(), screen);
+
+  // Made again under the same name.
+  make_map_dat(world, 2);
+  ASSERT_EQ(load_screen_to("map.dat", 2, &screen), 0);
+  expect_screens_equal(editor_screen{}, screen);
+}
+
+TEST(MapDat, ReadsOfTwoScreenFilesAndTwoQuestletsStayApart) {
+  editor_screen screen;
+  {
+    World world;
+    make_map_dat(world, 1);
+    cur_ed_screen = distinct_screen();
+    write_bytes(world.questlet() / "other.dat", std::vector<uint8_t>(RECORD, 0));
+    ASSERT_TRUE(save_screen("other.dat", 1));
+    for (int turn = 0; turn < 3; turn++) {
+      ASSERT_EQ(load_screen_to("map.dat", 1, &screen), 0);
+      expect_screens_equal(editor_screen{}, screen);
+      ASSERT_EQ(load_screen_to("other.dat", 1, &screen), 0);
+      expect_screens_equal(distinct_screen(), screen);
+    }
+  }
+  // Another Questlet's file of the same name.
+  World world;
+  cur_ed_screen = distinct_screen();
+  make_map_dat(world, 1);
+  ASSERT_TRUE(save_screen("map.dat", 1));
+  screen = editor_screen{};
+  ASSERT_EQ(load_screen_to("map.dat", 1, &screen), 0);
+  expect_screens_equal(distinct_screen(), screen);
+}
+
 TEST(EditorScreen, SpriteAccessorTakesOnlyPlacedSprites) {
   editor_screen screen;
   for (int num : {0, 100, -1, 101, 1 << 30}) EXPECT_EQ(screen.sprite_at(num), nullptr) << num;
