@@ -2380,7 +2380,7 @@ bool dbg_overrides_editable() { return mode == MODE_PLAY; }
 
 double dbg_overrides_game_minutes() {
   static constexpr double SECONDS_PER_MINUTE = 60.0;
-  return play.minutes + std::difftime(std::time(nullptr), time_start) / SECONDS_PER_MINUTE;
+  return play.minutes + std::difftime(game_wall_clock(), time_start) / SECONDS_PER_MINUTE;
 }
 
 void dbg_overrides_reset_game_timer() { play.minutes = 0; }

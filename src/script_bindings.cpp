@@ -27,6 +27,7 @@
 #include "game_engine.h"
 #include "gfx.h"
 #include "gfx_palette.h"
+#include "game_state.h"
 #include "gfx_sprites.h"
 #include "input.h"
 #include "io_util.h"
@@ -309,7 +310,7 @@ int scripting_var_used() {
 }
 
 void scripting_reset_timer() {
-  time_start = std::time(nullptr);
+  time_start = game_wall_clock();
   play.minutes = 0;
 }
 
@@ -385,7 +386,7 @@ std::optional<int> scripting_math_mod(int a, int b) {
 }
 
 static struct tm local_now() {
-  const time_t now = std::time(nullptr);
+  const time_t now = game_wall_clock();
   struct tm local {};
   localtime_r(&now, &local);
   return local;
@@ -401,6 +402,6 @@ int scripting_time_real() {
 }
 
 int scripting_time_game() {
-  const long long uncredited = (static_cast<long long>(std::time(nullptr)) - time_start) / 60;
+  const long long uncredited = (static_cast<long long>(game_wall_clock()) - time_start) / 60;
   return clamp_to_int(play.minutes + uncredited);
 }

@@ -407,12 +407,17 @@ TEST_F(GameBuiltins, TheSaveDescriptionTemplateIsKept) {
   EXPECT_STREQ(save_game_info, "Day &gold");
 }
 
-TEST_F(GameBuiltins, ResetTimerStartsThePlayTimeAgain) {
+static time_t fixed_wall_clock() { return 1'000'000; }
+
+TEST_F(GameBuiltins, PlayTimeFollowsTheGamesWallClock) {
+  game_set_wall_clock(fixed_wall_clock);
   play.minutes = 33;
   time_start = 0;
-  const time_t before = std::time(nullptr);
   world_->run("clock", "reset_timer();\n");
   EXPECT_EQ(play.minutes, 0);
-  EXPECT_GE(time_start, before);
-  EXPECT_LE(time_start, std::time(nullptr));
+  EXPECT_EQ(time_start, fixed_wall_clock());
+  play.minutes = 7;
+  time_start = fixed_wall_clock() - 125;
+  world_->run("clock", "&gold = get_time_game();\n");
+  EXPECT_EQ(global("&gold"), 7 + 2) << "minutes played plus the whole minutes since the start";
 }
