@@ -6,6 +6,8 @@
 #include "gfx_sprites.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -182,10 +184,46 @@ static void soften_shadows(SDL_Surface* image) {
   }
 }
 
-static SDLSurfacePtr open_loose_frame(const std::string& directory, const std::string& name) {
-  if (directory.empty()) return nullptr;
-  return SDLSurfacePtr(ImageLoader::loadToBlitFormat(std::fopen(ciconvert(directory, name).c_str(), "rb")));
-}
+namespace {
+
+// The frame directory of one loose load, opened once: each frame file is
+// looked up by its name alone inside it, and only a name that is not spelt
+// as on disk goes through the path layer's case-insensitive lookup.
+class FrameDirectory {
+ public:
+  // `path` as resolved by the path layer; "" when it refused the prefix.
+  explicit FrameDirectory(std::string path) : path_(std::move(path)) {
+    if (!path_.empty()) fd_ = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~FrameDirectory() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FrameDirectory(const FrameDirectory&) = delete;
+  FrameDirectory& operator=(const FrameDirectory&) = delete;
+
+  // The decoded frame file `name` (no separator in it), or null.
+  SDLSurfacePtr load(const std::string& name) const {
+    if (path_.empty()) return nullptr;
+    int fd = fd_ >= 0 ? openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (fd < 0) {
+      // A directory that can be searched but not listed still serves files.
+      std::string exact = path_.back() == '/' ? path_ + name : path_ + "/" + name;
+      std::string spelled = ciconvert(path_, name);
+      if (fd_ >= 0 && spelled == exact) return nullptr;
+      fd = open(spelled.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return nullptr;
+    }
+    FILE* in = fdopen(fd, "rb");
+    if (in == nullptr) close(fd);
+    return SDLSurfacePtr(ImageLoader::loadToBlitFormat(in));
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace
 
 // The directory part of a prefix resolved once per load (confined by the
 // path layer; "" when refused); the frame names in it hold no separator.
@@ -201,7 +239,7 @@ static std::string frame_directory(std::string_view prefix, bool questlet) {
 
 static void load_loose(const sprites_load_request& r, bool questlet) {
   free_seq(r.seq_no);
-  std::string directory = frame_directory(r.prefix, questlet);
+  FrameDirectory directory(frame_directory(r.prefix, questlet));
   std::string base(last_component(r.prefix));
   std::string tried;
   for (int n = 1; n <= LOOSE_FRAME_LIMIT; n++) {
@@ -214,7 +252,7 @@ static void load_loose(const sprites_load_request& r, bool questlet) {
     std::string number = frame_number_text(n);
     auto open_as = [&](const char* extension) {
       tried = std::string(r.prefix) + number + extension;
-      return open_loose_frame(directory, base + number + extension);
+      return directory.load(base + number + extension);
     };
     // Only the Questlet may hold PNG frames.
     SDLSurfacePtr image = questlet ? open_as(".png") : nullptr;

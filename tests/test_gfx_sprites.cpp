@@ -77,6 +77,29 @@ TEST_F(Sprites, LooseFrameCountsAndNames) {
   }
 }
 
+// Frame files are found whatever the case of their names on disk; in the
+// Questlet a PNG still comes before the BMP of its number.
+TEST_F(Sprites, LooseFrameNamesMatchTheDiskIgnoringCase) {
+  fs::create_directories(hero(true));
+  auto write = [&](const char* name, int side, bool png) {
+    SDLSurfacePtr art = sample::frame_picture({side, side}, 1);
+    if (png)
+      sample::write_png(hero(true) / name, art.get());
+    else
+      sample::write_bmp(hero(true) / name, art.get());
+  };
+  write("W01.PNG", 8, true);
+  write("w01.bmp", 6, false);
+  write("W02.BMP", 6, false);
+  write("w03.Bmp", 7, false);
+  start();
+  load(10);
+  ASSERT_EQ(seq[10].len, 3);
+  EXPECT_EQ(k[seq[10].frame[1]].box.right, 8);
+  EXPECT_EQ(k[seq[10].frame[2]].box.right, 6);
+  EXPECT_EQ(k[seq[10].frame[3]].box.right, 7);
+}
+
 TEST_F(Sprites, DefaultGeometryOfA60By90FrameSurvivesAReload) {
   loose(false, {1});
   start(false);
