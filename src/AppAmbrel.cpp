@@ -149,13 +149,20 @@ static void hot_key(const SDL_Event* ev) {
     case SDLK_d:
       log_debug_toggle();
       break;
-    case SDLK_h: drawhard = true; break;
-    case SDLK_m: StopMidi(); break;
-    case SDLK_q: push_quit(); break;
+    case SDLK_h:
+      drawhard = true;
+      break;
+    case SDLK_m:
+      StopMidi();
+      break;
+    case SDLK_q:
+      push_quit();
+      break;
     case SDLK_u:
       if (spr.size() > 1) spr[1].freeze = 0;
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

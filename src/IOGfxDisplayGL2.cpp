@@ -131,8 +131,7 @@ static IOGfxDisplayGL2::ShaderBlock load_block(GLuint program) {
 
 void IOGfxDisplayGL2::loadShader() {
   std::string error;
-  GLuint vertex =
-      compile_shader(GL_VERTEX_SHADER, read_text(paths_pkgdatafile_fopen(VERTEX_SHADER_FILE, "rb")), error);
+  GLuint vertex = compile_shader(GL_VERTEX_SHADER, read_text(paths_pkgdatafile_fopen(VERTEX_SHADER_FILE, "rb")), error);
   if (vertex == 0)
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Failed to load vertex shader (%s): %s\n", VERTEX_SHADER_FILE,
                  error.c_str());
@@ -209,8 +208,8 @@ static GLuint make_render_texture(GLint internal_format, GLenum& error) {
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, internal_format, GFX_SCREEN_W, GFX_SCREEN_H, 0, GL_BGRA,
-               GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, internal_format, GFX_SCREEN_W, GFX_SCREEN_H, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   error = glGetError();
@@ -277,8 +276,7 @@ void IOGfxDisplayGL2::logDisplayInfo() {
   glGetIntegerv(GL_MINOR_VERSION, &minor);
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "👨🎨  OpenGL Version: %d.%d", major, minor);
   // GLSL follows the context version from 3.3 on (3.3 -> 330).
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "👨🎨 Shader versions supported: %d to %d", 150,
-              major * 100 + minor * 10);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "👨🎨 Shader versions supported: %d to %d", 150, major * 100 + minor * 10);
   int bpp = 0;
   Uint32 r = 0, g = 0, b = 0, a = 0;
   SDL_PixelFormatEnumToMasks(0, &bpp, &r, &g, &b, &a);

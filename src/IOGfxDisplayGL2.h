@@ -20,7 +20,7 @@ class IOGfxDisplayGL2 : public IOGfxDisplay {
   SDL_GLContext renderer = nullptr;
   unsigned shader = 0;
   ShaderBlock color_block;
-  int color_loc = -1;  // the tint uniform "myColor"
+  int color_loc = -1;                   // the tint uniform "myColor"
   unsigned render_texture_linear = 0;   // 640 x 480 RGB
   unsigned render_texture_nearest = 0;  // 640 x 480 RGBA
 

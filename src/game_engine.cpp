@@ -168,12 +168,23 @@ void update_play_changes() {
       case OVERRIDE_REMOVED:
       case OVERRIDE_DEAD_5_MINUTES:
       case OVERRIDE_DEAD_3_MINUTES:
-      case OVERRIDE_DEAD_1_MINUTE: e.active = 0; break;
-      case OVERRIDE_LIVE_HARD: e.type = TYPE_LIVE, e.hard = 1; break;
-      case OVERRIDE_BACKGROUND_HARD: e.type = TYPE_BACKGROUND, e.hard = 1; break;
-      case OVERRIDE_LIVE_SOFT: e.type = TYPE_LIVE, e.hard = 0; break;
-      case OVERRIDE_BACKGROUND_SOFT: e.type = TYPE_BACKGROUND, e.hard = 0; break;
-      default: break;
+      case OVERRIDE_DEAD_1_MINUTE:
+        e.active = 0;
+        break;
+      case OVERRIDE_LIVE_HARD:
+        e.type = TYPE_LIVE, e.hard = 1;
+        break;
+      case OVERRIDE_BACKGROUND_HARD:
+        e.type = TYPE_BACKGROUND, e.hard = 1;
+        break;
+      case OVERRIDE_LIVE_SOFT:
+        e.type = TYPE_LIVE, e.hard = 0;
+        break;
+      case OVERRIDE_BACKGROUND_SOFT:
+        e.type = TYPE_BACKGROUND, e.hard = 0;
+        break;
+      default:
+        break;
     }
     e.seq = o->seq[j];
     e.frame = o->frame[j];

@@ -560,8 +560,8 @@ pluxc_parser_state var_equals(std::string_view name, std::string_view newname, c
   int index = name.starts_with('&') ? search_var_with_this_scope(name, script) : -1;
   if (index <= 0) {
     std::string shown(name);
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d:[var_equals]: unknown var %s", pluxc_script_name(script),
-                 pluxc_script_line(script), shown.c_str());
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d:[var_equals]: unknown var %s",
+                 pluxc_script_name(script), pluxc_script_line(script), shown.c_str());
     return PXCPS_GOTO_NEXTLINE;
   }
   int value = 0;
@@ -1394,8 +1394,8 @@ void pluxc_run_script(int script) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ Tried to run a script that doesn't exist in memory.  Nice work.");
     return;
   }
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "➡️ Script %s is entered at %d:%d (offset %ld).", pluxc_script_name(script),
-               r->cur_line, r->cur_col, static_cast<long>(r->current));
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "➡️ Script %s is entered at %d:%d (offset %ld).",
+               pluxc_script_name(script), r->cur_line, r->cur_col, static_cast<long>(r->current));
   if (!activation_allowed(script)) return;
   activations++;
   const int saved_nesting = statement_nesting;

@@ -11,8 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -113,7 +113,8 @@ static bool sprite_number_ok(int sprite) { return sprite >= 1 && sprite < MAX_LI
 
 static void report_invalid_sprite(int script, int sprite) {
   SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "⚠️ [PluxC] %s:%d:%s: invalid sprite %d (offset %ld)",
-               pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), sprite, pluxc_script_offset(script));
+               pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), sprite,
+               pluxc_script_offset(script));
 }
 
 // True for a usable sprite number; otherwise reports it and gives -1.
@@ -269,7 +270,8 @@ static void pxc_sp_seq(int script, int*, int* returnint, int sprite, int value) 
   if (!check_sprite(script, sprite, returnint)) return;
   if (value < -1 || value >= GFX_MAX_SEQUENCES) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "[PluxC] %s:%d:%s: invalid sequence %d, ignoring (offset %ld)",
-                 pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), value, pluxc_script_offset(script));
+                 pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), value,
+                 pluxc_script_offset(script));
     *returnint = -1;
     return;
   }
@@ -383,8 +385,8 @@ static void pxc_sp_custom(int script, int*, int* returnint, char* key, int sprit
 
 static void pxc_sp_script(int script, int*, int* returnint, int sprite, char* name) {
   if (!sprite_number_ok(sprite) && sprite != SCRIPT_SPRITE_PERSISTENT) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 [PluxC] %s:%d:%s: cannot process sprite %d??", pluxc_script_name(script),
-                 pluxc_script_line(script), cur_funcname.c_str(), sprite);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 [PluxC] %s:%d:%s: cannot process sprite %d??",
+                 pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), sprite);
     return;
   }
   bool deferred = false;
@@ -702,8 +704,8 @@ static std::string prepared_text(int script, const char* text) {
   const std::string_view source(text);
   std::string shown;
   if (source.size() > 1 && source[0] == '`') {
-    shown =
-        std::string(source.substr(0, 2)) + i18n_translate(pluxc_script_name(script), pluxc_script_line(script), source.substr(2));
+    shown = std::string(source.substr(0, 2)) +
+            i18n_translate(pluxc_script_name(script), pluxc_script_line(script), source.substr(2));
   } else {
     shown = i18n_translate(pluxc_script_name(script), pluxc_script_line(script), source);
   }
@@ -713,8 +715,8 @@ static std::string prepared_text(int script, const char* text) {
 
 // A text said by `sprite`; its number, 0 when none could be made.
 static int make_said_text(int script, const char* text, int sprite) {
-  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d)", pluxc_script_name(script), pluxc_script_line(script),
-               cur_funcname.c_str(), text, sprite);
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "💬 [PluxC] %s:%d:%s(\"%s\", %d)", pluxc_script_name(script),
+               pluxc_script_line(script), cur_funcname.c_str(), text, sprite);
   if (!speaker_ok(sprite))
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❌ [PluxC] %s:%d:%s(\"%s\", %d): %d is not a valid sprite",
                  pluxc_script_name(script), pluxc_script_line(script), cur_funcname.c_str(), text, sprite, sprite);

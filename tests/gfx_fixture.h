@@ -4,10 +4,10 @@
 #pragma once
 
 #include <SDL.h>
-#include <dlfcn.h>
-#include <link.h>
 #include <SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 
 #include <cstdint>
 #include <cstring>

@@ -3,8 +3,8 @@
 // its picture's size.
 #include "brain_pig.h"
 
-#include "brain_creature.h"
 #include "app.h"
+#include "brain_creature.h"
 #include "brain_frames.h"
 #include "sample_audio.h"
 
