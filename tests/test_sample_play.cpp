@@ -1,12 +1,15 @@
 // The generated sample played headless: without input the title hands over
 // to play on the start square; a held key walks the hero across a screen
-// edge; a save and a load restore square, life and items; the Lua Questlet
-// plays its own screen; and the built program announces the first screen on
-// its own, started as a user starts it.
+// edge; a save and a load restore square, life and items; talking, taking,
+// swinging, casting, the floor plate and the rock work as the story means;
+// the Lua Questlet plays its own screen; and the built program announces the
+// first screen on its own, started as a user starts it.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
+#include "game_choice.h"
 #include "inventory.h"
 #include "process.h"
 #include "sample_play.h"
@@ -86,6 +89,105 @@ TEST(SamplePlay, ASaveAndALoadRestoreSquareLifeAndItems) {
     EXPECT_TRUE(has_item(::play.item, 16, "sword"));
     EXPECT_FALSE(has_item(::play.mitem, 8, "fireball"));
     EXPECT_TRUE(spr[1].active);
+  });
+}
+
+// The first live sprite with `brain` whose picture is `seq` (any when 0).
+int sprite_with(int brain, int seq = 0) {
+  for (int i = 2; i <= last_sprite_created; i++)
+    if (spr[i].active && spr[i].brain == brain && (seq == 0 || spr[i].pseq == seq)) return i;
+  return 0;
+}
+
+// Puts the hero on sprite `target`'s feet, facing `dir`.
+void stand_on(int target, int dir = 2) {
+  spr[1].x = spr[target].x;
+  spr[1].y = spr[target].y;
+  spr[1].dir = dir;
+}
+
+void tap(PlayApp& app, SDL_Scancode scancode) {
+  key(scancode, true);
+  app.frame();
+  app.frame();
+  key(scancode, false);
+  app.frame();
+}
+
+TEST(SamplePlay, TalkingToTheVillagerOpensHisQuestionsAsHisStateAllows) {
+  harness::TempDir root;
+  play_sample(root, [&](PlayApp& app) {
+    ASSERT_TRUE(app.frames_until(in_play, TITLE_FRAMES));
+    *plife = 4;
+    int villager = sprite_with(16);
+    ASSERT_NE(villager, 0);
+    stand_on(villager);
+    tap(app, SDL_SCANCODE_SPACE);
+    ASSERT_TRUE(app.frames_until([] { return game_choice.active == 1; }, 900)) << "no menu after the greeting";
+    // "About the vale", "I am hurt" and "Nothing": the sword's question waits for the sword.
+    EXPECT_EQ(game_choice.last, 3);
+    EXPECT_STREQ(game_choice.line[2], "I am hurt");
+    EXPECT_EQ(game_choice.line_return[2], 3);
+  });
+}
+
+TEST(SamplePlay, TheSwordAndTheGemAreTakenByTouchAndBothAreUsed) {
+  harness::TempDir root;
+  play_sample(root, [&](PlayApp& app) {
+    ASSERT_TRUE(app.frames_until(in_play, TITLE_FRAMES));
+    for (auto [seq, name, list, count] : {std::tuple{sample::SEQ_SWORD, "sword", ::play.item, 16},
+                                          std::tuple{sample::SEQ_GEM, "fireball", ::play.mitem, 8}}) {
+      int lying = 0;
+      for (int i = 2; i <= last_sprite_created; i++)
+        if (spr[i].active && spr[i].pseq == seq) lying = i;
+      ASSERT_NE(lying, 0) << name;
+      stand_on(lying);
+      EXPECT_TRUE(app.frames_until([&] { return has_item(list, count, name); }, 120)) << name;
+      // Its slot may already hold the text the hero says.
+      EXPECT_FALSE(spr[lying].active && spr[lying].pseq == seq) << name << " is gone from the grass";
+    }
+    inventory_arm_slot(ITEM_REGULAR, 1);
+    tap(app, SDL_SCANCODE_LCTRL);
+    EXPECT_TRUE(app.frames_until([] { return spr[1].seq > sample::SEQ_HERO_ATTACK && spr[1].seq < 110; }, 60))
+        << "the sword is swung";
+    app.frames_until([] { return spr[1].seq == 0 || spr[1].seq < sample::SEQ_HERO_ATTACK; }, 200);
+
+    inventory_arm_slot(ITEM_MAGIC, 1);
+    *pmagic_level = 1000;
+    tap(app, SDL_SCANCODE_LSHIFT);
+    EXPECT_TRUE(app.frames_until([] { return sprite_with(11) != 0; }, 60)) << "a fire ball flies";
+  });
+}
+
+TEST(SamplePlay, TheFloorPlateSinksUnderTheHero) {
+  harness::TempDir root;
+  play_sample(root, [&](PlayApp& app) {
+    ASSERT_TRUE(app.frames_until(in_play, TITLE_FRAMES));
+    int plate = sprite_with(14);
+    ASSERT_NE(plate, 0);
+    stand_on(plate);
+    EXPECT_TRUE(app.frames_until([&] { return spr[plate].pframe == 2; }, 60));
+    spr[1].y -= 80;
+    EXPECT_TRUE(app.frames_until([&] { return spr[plate].pframe == 1; }, 60));
+  });
+}
+
+TEST(SamplePlay, TheRockRollsWestWhenPushedFromTheEast) {
+  harness::TempDir root;
+  play_sample(root, [&](PlayApp& app) {
+    ASSERT_TRUE(app.frames_until(in_play, TITLE_FRAMES));
+    ASSERT_TRUE(walk_east_to(app, sample::SQUARE_EAST));
+    int rock = 0;
+    for (int i = 2; i <= last_sprite_created; i++)
+      if (spr[i].active && spr[i].pseq == sample::SEQ_ROCK) rock = i;
+    ASSERT_NE(rock, 0);
+    const int from = spr[rock].x;
+    spr[1].x = from + 30;
+    spr[1].y = spr[rock].y;
+    key(SDL_SCANCODE_LEFT, true);
+    bool rolled = app.frames_until([&] { return spr[rock].x <= from - 60; }, 600);
+    key(SDL_SCANCODE_LEFT, false);
+    EXPECT_TRUE(rolled) << "the rock stands at " << spr[rock].x << ", the hero at " << spr[1].x;
   });
 }
 

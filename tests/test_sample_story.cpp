@@ -235,9 +235,9 @@ TEST_F(SampleStory, TheRockRollsWestOnceWhenPushedFromTheEast) {
   calls().clear();
   stand_in::answers()["sp_dir"] = 4;
   scripting_run_proc(slot, "push");
-  EXPECT_EQ(calls(),
-            (std::vector<std::string>{"sp_dir(1,-1)", "freeze(1)", "sp_hard(5,1)", "draw_hard_map()", "sp_x(5,-1)",
-                                      "move_stop(5,4,340,1)", "sp_hard(5,0)", "draw_hard_sprite(5)", "unfreeze(1)"}));
+  EXPECT_EQ(calls(), (std::vector<std::string>{"sp_dir(1,-1)", "freeze(1)", "sp_hard(5,1)", "draw_hard_map()",
+                                               "sp_x(5,-1)", "sp_speed(5,1)", "move_stop(5,4,340,1)", "sp_hard(5,0)",
+                                               "draw_hard_sprite(5)", "unfreeze(1)"}));
   calls().clear();
   scripting_run_proc(slot, "push");
   EXPECT_EQ(calls(), (std::vector<std::string>{"say(It has rolled as far as it will.,1)"}));

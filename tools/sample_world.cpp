@@ -200,7 +200,7 @@ static editor_screen start_screen() {
   gem.timing = 33;
   gem.touch_damage = -1;
   // A floor plate by the path that clicks under the hero's feet.
-  editor_sprite& plate = scripted(l.sprite(380, 420, SEQ_BUTTON, 1), "button");
+  editor_sprite& plate = scripted(l.sprite(395, 300, SEQ_BUTTON, 1), "button");
   plate.brain = 14;
   plate.hard = 1;
   plate.que = -100;

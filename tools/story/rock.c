@@ -19,6 +19,8 @@ void push( void )
   draw_hard_map();
   int &to = sp_x(&current_sprite, -1);
   &to -= 60;
+  // A map sprite stands still until it is given a speed.
+  sp_speed(&current_sprite, 1);
   move_stop(&current_sprite, 4, &to, 1);
   sp_hard(&current_sprite, 0);
   draw_hard_sprite(&current_sprite);
