@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -41,59 +42,102 @@ static constexpr int LINE_BUFFER = 255;
 static constexpr int LINE_WORDS = 10;
 static constexpr int LOOP_MARKER = -1;
 
+// A word read as the C library's atol reads it. Words made of an optional
+// sign and up to 18 digits, which is what the files hold, are read here
+// directly; anything else (leading blanks, very long numbers) is handed to
+// atol itself, so every word reads as it always did.
+static long word_number(std::string_view word) {
+  constexpr std::size_t SAFE_DIGITS = 18;  // no long overflows below 10^18
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::size_t at = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+  std::size_t digits_end = at;
+  while (digits_end < word.size() && digit(word[digits_end])) digits_end++;
+  bool plain = !word.empty() && (digit(word[0]) || at == 1);
+  if (plain && digits_end - at <= SAFE_DIGITS) {
+    long value = 0;
+    for (std::size_t i = at; i < digits_end; i++) value = value * 10 + (word[i] - '0');
+    return word[0] == '-' ? -value : value;
+  }
+  if (word.empty()) return 0;
+  std::string text(word);
+  return std::atol(text.c_str());
+}
+
 // The words of one line, split at every single space (two spaces make an
-// empty word); each word is NUL-terminated and has its CR and LF removed.
-// Words are cut on first use: most lines of a file are read only up to
-// their third word, and this runs for every line of the file.
+// empty word), with their CR and LF removed. Words are cut on first use:
+// most lines of a file are read only up to their third word, and this runs
+// for every line of the file. A word points into the line itself unless a
+// CR or LF stands inside it, which needs a cleaned copy.
+// How many leading bytes of `text`, in whole steps of eight, hold no space,
+// CR or LF: the word scan skips them eight at a time.
+static std::size_t plain_run(std::string_view text) {
+  constexpr uint64_t ONES = 0x0101010101010101ULL;
+  constexpr uint64_t HIGHS = 0x8080808080808080ULL;
+  // The top bit of each byte of `chunk` equal to `c` (exact for "any").
+  auto equal_bytes = [](uint64_t chunk, uint8_t c) {
+    uint64_t x = chunk ^ (ONES * c);
+    return (x - ONES) & ~x & HIGHS;
+  };
+  std::size_t at = 0;
+  for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
+    uint64_t chunk;
+    std::memcpy(&chunk, text.data() + at, sizeof chunk);
+    if ((equal_bytes(chunk, ' ') | equal_bytes(chunk, '\r') | equal_bytes(chunk, '\n')) != 0) break;
+  }
+  return at;
+}
+
 class definition_line {
  public:
-  explicit definition_line(std::string_view line) {
-    // On the stack for lines of the file's size.
-    char* text = local_.data();
-    if (line.size() + 1 > local_.size()) {
-      heap_.resize(line.size() + 1);
-      text = heap_.data();
-    }
-    std::memcpy(text, line.data(), line.size());
-    end_ = text + line.size();
-    // CR and LF belong to no word; they nearly always end the line.
-    auto line_end = [](char c) { return c == '\r' || c == '\n'; };
-    while (end_ > text && line_end(end_[-1])) --end_;
-    std::size_t kept = static_cast<std::size_t>(end_ - text);
-    if (std::memchr(text, '\r', kept) != nullptr || std::memchr(text, '\n', kept) != nullptr)
-      end_ = std::remove_if(text, end_, line_end);
-    *end_ = '\0';
-    next_ = text;
+  explicit definition_line(std::string_view line) : rest_(line) {
+    // CR and LF nearly always just end the line.
+    while (!rest_.empty() && is_line_end(rest_.back())) rest_.remove_suffix(1);
   }
-  // The words point into the object itself.
+  // The words may point into the object itself.
   definition_line(const definition_line&) = delete;
   definition_line& operator=(const definition_line&) = delete;
 
   // Word `n` (1..10); missing words are empty.
   std::string_view operator[](int n) const {
-    while (cut_ < n && next_ != nullptr) {
-      char* space = static_cast<char*>(std::memchr(next_, ' ', static_cast<std::size_t>(end_ - next_)));
-      char* word_end = space != nullptr ? space : end_;
-      *word_end = '\0';
-      words_[cut_++] = std::string_view(next_, static_cast<std::size_t>(word_end - next_));
-      next_ = space != nullptr ? space + 1 : nullptr;
-    }
-    return words_[n - 1];
+    while (cut_ < n && !last_cut_) cut_word();
+    return n <= cut_ ? words_[n - 1] : std::string_view();
   }
-  // The C string of word `n`: the view ends at its terminator.
-  const char* c_str(int n) const { return (*this)[n].data(); }
   // Word `n` read with the C library's atol (no leading digits: 0).
-  long number(int n) const { return std::atol(c_str(n)); }
+  long number(int n) const { return word_number((*this)[n]); }
   bool command_is(std::string_view keyword) const { return compare((*this)[1], keyword); }
 
  private:
-  std::array<char, LINE_BUFFER + 1> local_;
-  std::string heap_;
-  char* end_;
-  // Where the next word starts; null once the last word is cut.
-  mutable char* next_;
+  static bool is_line_end(char c) { return c == '\r' || c == '\n'; }
+
+  void cut_word() const {
+    std::size_t end = plain_run(rest_);
+    bool has_line_end = false;
+    while (end < rest_.size() && rest_[end] != ' ') has_line_end |= is_line_end(rest_[end++]);
+    std::string_view word = rest_.substr(0, end);
+    if (has_line_end) word = cleaned(word);
+    words_[cut_++] = word;
+    if (end == rest_.size())
+      last_cut_ = true;
+    else
+      rest_.remove_prefix(end + 1);
+  }
+  // `word` without its CR and LF, kept in one buffer sized once for all the
+  // words of the line, so earlier cleaned words never move.
+  std::string_view cleaned(std::string_view word) const {
+    if (cleaned_.empty()) cleaned_.reserve(rest_.size());
+    std::size_t start = cleaned_.size();
+    for (char c : word)
+      if (!is_line_end(c)) cleaned_.push_back(c);
+    return std::string_view(cleaned_).substr(start);
+  }
+
+  // The part of the line after the words cut so far.
+  mutable std::string_view rest_;
+  mutable std::string cleaned_;
+  mutable bool last_cut_ = false;
   mutable int cut_ = 0;
-  mutable std::array<std::string_view, LINE_WORDS> words_{"", "", "", "", "", "", "", "", "", ""};
+  // Only entries below cut_ are ever read.
+  mutable std::string_view words_[LINE_WORDS];
 };
 
 // What a LOAD_SEQUENCE line asks for: word 4 picks the flags, and only a delay
@@ -234,8 +278,9 @@ static bool load_sequence_line(const definition_line& w, std::string_view text, 
   return true;
 }
 
-void pre_figure_out(const char* line, bool playmidi) {
-  std::string_view text = line != nullptr ? line : "";
+// `text` is the C string `line` as a view; the start-up reader knows its
+// length already.
+static void interpret_startup_line(std::string_view text, const char* line, bool playmidi) {
   definition_line w(text);
   // Sequence lines first: they make up most of a file.
   if (w.command_is("LOAD_SEQUENCE"sv)) {
@@ -246,7 +291,7 @@ void pre_figure_out(const char* line, bool playmidi) {
     if (!correction_line_fits(w, d.type)) return warn_ignored(text);
     make_idata(d.type, d.seq, d.frame, d.xoffset, d.yoffset, d.hardbox);
   } else if (w.command_is("playmidi"sv)) {
-    if (playmidi) PlayMidi(w.c_str(2));
+    if (playmidi) PlayMidi(std::string(w[2]).c_str());
   } else if (w.command_is("pluxlua_enable"sv) || w.command_is("pluxlua_enabled"sv)) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "🌖 Switching on PluxLua from Plux.ini");
     pluxlua_enabled = 1;
@@ -254,6 +299,10 @@ void pre_figure_out(const char* line, bool playmidi) {
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "PluxC switched off in plux.ini");
     pluxc_enabled = 0;
   }
+}
+
+void pre_figure_out(const char* line, bool playmidi) {
+  interpret_startup_line(line != nullptr ? line : "", line, playmidi);
 }
 
 void figure_out(const char* line) {
@@ -275,14 +324,41 @@ void figure_out(const char* line) {
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🎞️ Set frame.  %d %d %d", d.seq, d.frame, d.xoffset);
 }
 
+// The whole of an open file (as far as it can be read); closes it.
+static std::vector<char> read_all(FILE* in) {
+  std::vector<char> text;
+  constexpr std::size_t CHUNK = 65536;
+  std::size_t got = 0;
+  do {
+    text.resize(text.size() + CHUNK);
+    got = std::fread(text.data() + text.size() - CHUNK, 1, CHUNK, in);
+    text.resize(text.size() - CHUNK + got);
+  } while (got == CHUNK);
+  std::fclose(in);
+  return text;
+}
+
 void load_batch(bool playmidi) {
   FILE* in = paths_questletfile_fopen("plux.ini", "rb");
   if (in == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "📚 Error opening plux.ini for reading.");
   } else {
-    char line[LINE_BUFFER];
-    while (std::fgets(line, sizeof line, in) != nullptr) pre_figure_out(line, playmidi);
-    std::fclose(in);
+    // Read whole, then cut as fgets with the line buffer would: through the
+    // next line feed, or the buffer's 254 characters when none comes sooner.
+    std::vector<char> text = read_all(in);
+    // A NUL byte ends the line it stands in, as it ends fgets's C string.
+    bool has_nul = std::memchr(text.data(), '\0', text.size()) != nullptr;
+    std::size_t at = 0;
+    while (at < text.size()) {
+      std::size_t limit = std::min<std::size_t>(LINE_BUFFER - 1, text.size() - at);
+      const void* feed = std::memchr(text.data() + at, '\n', limit);
+      std::size_t length = feed != nullptr ? static_cast<const char*>(feed) - (text.data() + at) + 1 : limit;
+      char line[LINE_BUFFER];
+      std::memcpy(line, text.data() + at, length);
+      line[length] = '\0';
+      interpret_startup_line({line, has_nul ? strnlen(line, length) : length}, line, playmidi);
+      at += length;
+    }
   }
   program_idata();
 }

@@ -1,5 +1,6 @@
 // "plux.ini" and single definition lines: word splitting, the start-up and
 // run-time rules, the correction queue and lazy loading.
+#include <cstdlib>
 #include <cstring>
 
 #include "scripting.h"
@@ -97,6 +98,69 @@ TEST_F(PluxIni, LongLinesGoOnAsFurtherLines) {
   EXPECT_TRUE(seq[5].is_active);
   EXPECT_TRUE(seq[6].is_active);
   EXPECT_STREQ(seq[6].ini, second.c_str());
+}
+
+// The file is cut into lines as a 255-byte fgets buffer cuts it; CR and LF
+// anywhere in a word are dropped; a NUL byte ends its line; the last line
+// needs no line feed; a file of many read blocks is read whole.
+TEST_F(PluxIni, LinesAreCutAsTheLineBufferCutsThem) {
+  std::string text("LOAD_SEQUENCE graphics/he\rro/w 7\n1 43\n"
+                   "LOAD_SEQUENCE graphics/hero/w 72 43\0 LOAD_SEQUENCE graphics/hero/w 74 1\n",
+                   sizeof "LOAD_SEQUENCE graphics/he\rro/w 7\n1 43\n"
+                          "LOAD_SEQUENCE graphics/hero/w 72 43\0 LOAD_SEQUENCE graphics/hero/w 74 1\n" - 1);
+  for (int i = 0; i < 5000; i++) text += "LOAD_SEQUENCE graphics/hero/w " + std::to_string(100 + i % 800) + " 9\n";
+  text += "LOAD_SEQUENCE graphics/hero/w 73 1";
+  ASSERT_GT(text.size(), 65536u * 2);
+  start_with(text);
+  EXPECT_TRUE(seq[7].is_active) << "the line feed inside the word ends the line";
+  EXPECT_FALSE(seq[71].is_active);
+  EXPECT_TRUE(seq[72].is_active);
+  EXPECT_STREQ(seq[72].ini, "LOAD_SEQUENCE graphics/hero/w 72 43");
+  EXPECT_FALSE(seq[74].is_active) << "what follows a NUL byte on its line is lost";
+  EXPECT_TRUE(seq[73].is_active);
+  for (int n = 100; n < 900; n++) ASSERT_TRUE(seq[n].is_active) << n;
+  EXPECT_STREQ(seq[899].ini, "LOAD_SEQUENCE graphics/hero/w 899 9\n");
+
+  // Run time: a CR inside a word is dropped from it.
+  figure_out("LOAD_SEQUENCE graphics/he\rro/w 7\r5 43\r\n");
+  EXPECT_TRUE(loaded(75));
+  EXPECT_EQ(seq[75].delay[1], 43);
+}
+
+// Every number word reads as the C library's atol reads it.
+TEST_F(PluxIni, NumbersReadAsAtolReadsThem) {
+  start_with("LOAD_SEQUENCE_NOW graphics/hero/w 10 50\n");
+  ASSERT_TRUE(loaded(10));
+  const char* const words[] = {"0",
+                               "7",
+                               "-14",
+                               "+5",
+                               "-",
+                               "+",
+                               "",
+                               "abc",
+                               "12abc",
+                               "-3x",
+                               "+-3",
+                               "\t7",
+                               "\v-3",
+                               "\f+2",
+                               "007",
+                               "000000000000000000000000000042",
+                               "123456789012345678",
+                               "-123456789012345678",
+                               "1234567890123456789",
+                               "9223372036854775807",
+                               "9223372036854775808",
+                               "99999999999999999999",
+                               "-99999999999999999999"};
+  for (const char* word : words) {
+    std::string line = std::string("SET_FRAME_DELAY 10 2 ") + word;
+    figure_out(line.c_str());
+    EXPECT_EQ(seq[10].delay[2], static_cast<int16_t>(static_cast<int>(std::atol(word)))) << "'" << word << "'";
+    figure_out(("SET_SPRITE_INFO 10 1 " + std::string(word) + " 0 0 0 0 0").c_str());
+    EXPECT_EQ(frame_info(10, 1).xoffset, static_cast<int>(std::atol(word))) << "'" << word << "'";
+  }
 }
 
 TEST_F(PluxIni, LoadSequenceDeclaresAndTheFirstUseLoads) {
