@@ -667,8 +667,10 @@ TEST(SampleGenerator, AMissingStoryFileIsNamedAndThePreviousSampleStays) {
   harness::TempDir root, story;
   sample::write_sample_game(root.path(), story_dir());
   auto before = tree(root / "plux");
+  auto before_questlet = tree(root / sample::DEMOLET);
   for (const std::string& name : sample::story_files())
     if (name != "start.c") fs::copy_file(story_dir() / name, story / name);
+  fs::copy(story_dir() / sample::DEMOLET, story / sample::DEMOLET);
   try {
     sample::write_sample_game(root.path(), story.path());
     FAIL() << "generated without start.c";
@@ -676,7 +678,23 @@ TEST(SampleGenerator, AMissingStoryFileIsNamedAndThePreviousSampleStays) {
     EXPECT_NE(std::string(e.what()).find((story / "start.c").string()), std::string::npos) << e.what();
   }
   EXPECT_TRUE(tree(root / "plux") == before);
+  EXPECT_TRUE(tree(root / sample::DEMOLET) == before_questlet);
   EXPECT_FALSE(fs::exists(root / ".plux-new"));
+}
+
+TEST(SampleGenerator, AMissingQuestletStoryFileIsNamedToo) {
+  harness::TempDir root, story;
+  for (const std::string& name : sample::story_files()) fs::copy_file(story_dir() / name, story / name);
+  fs::create_directories(story / sample::DEMOLET);
+  try {
+    sample::write_sample_game(root.path(), story.path());
+    FAIL() << "generated without the Questlet's story";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find((story / sample::DEMOLET / "start.lua").string()), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(fs::exists(root / "plux"));
+  EXPECT_FALSE(fs::exists(root / sample::DEMOLET));
 }
 
 // ---- the fixture builders, read back through the engine's loaders ----

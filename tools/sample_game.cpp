@@ -3,6 +3,7 @@
 // ROOT/demolet at the end. Never leaves a half-written game behind.
 #include "sample_game.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -79,6 +80,31 @@ static void write_game(const fs::path& staging, const fs::path& story_dir) {
   with_paths(staging, demolet_dir, write_demolet_world);
 }
 
+// The base game and its Questlet are replaced together: the old ones are
+// kept aside in `previous` until both new ones are in place, and put back
+// when a rename fails half-way.
+static void swap_in(const fs::path& root, const fs::path& staging, const fs::path& previous) {
+  const char* const names[] = {"plux", DEMOLET};
+  std::vector<std::string> kept;
+  fs::create_directories(previous);
+  try {
+    for (const char* name : names)
+      if (fs::exists(root / name)) {
+        fs::rename(root / name, previous / name);
+        kept.emplace_back(name);
+      }
+    for (const char* name : names) fs::rename(staging / name, root / name);
+  } catch (...) {
+    std::error_code ignored;
+    for (const char* name : names) {
+      if (std::find(kept.begin(), kept.end(), name) == kept.end()) continue;
+      fs::remove_all(root / name, ignored);
+      fs::rename(previous / name, root / name, ignored);
+    }
+    throw;
+  }
+}
+
 void write_sample_game(const fs::path& root, const fs::path& story_dir) {
   const fs::path staging = root / ".plux-new";
   const fs::path previous = root / ".plux-old";
@@ -87,12 +113,7 @@ void write_sample_game(const fs::path& root, const fs::path& story_dir) {
     fs::remove_all(staging);
     fs::remove_all(previous);
     write_game(staging, story_dir);
-    // The base game and its Questlet are replaced together, the old ones
-    // kept aside until both new ones are in place.
-    fs::create_directories(previous);
-    for (const char* name : {"plux", DEMOLET})
-      if (fs::exists(root / name)) fs::rename(root / name, previous / name);
-    for (const char* name : {"plux", DEMOLET}) fs::rename(staging / name, root / name);
+    swap_in(root, staging, previous);
     fs::remove_all(previous);
     fs::remove_all(staging);
   } catch (const fs::filesystem_error& e) {
