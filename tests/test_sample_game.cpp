@@ -483,7 +483,7 @@ TEST_F(SampleGame, EveryBuiltInTheStoryCallsIsRegisteredWithTheShapeItUses) {
   // and game control, sound and information.
   for (const char* name :
        {"sp_x", "create_sprite", "say_stop", "wait", "draw_hard_map", "add_item", "add_magic", "save_game", "load_game",
-        "set_callback_random", "make_global_function", "playsound", "sound_set_vol", "get_version"})
+        "set_callback_random", "make_global_function", "playsound", "sound_set_vol", "stopmidi", "get_version"})
     EXPECT_TRUE(used.count(name)) << name << " is never called";
   scripting_quit();
 }

@@ -72,8 +72,8 @@ void iiiii(int, int*, int* result, int a, int b, int c, int d, int e) {
 // The story's built-ins by call shape, as the engine's table declares them.
 void register_stand_ins() {
   using namespace stand_in;
-  for (const char* name :
-       {"draw_status", "kill_this_task", "kill_game", "restart_game", "draw_hard_map", "get_version", "scripts_used"})
+  for (const char* name : {"draw_status", "kill_this_task", "kill_game", "restart_game", "draw_hard_map", "get_version",
+                           "stopmidi", "scripts_used"})
     add_builtin(name, entry(none), {-1});
   for (const char* name : {"set_mode", "freeze", "unfreeze", "preload_seq", "sp_editor_num", "sp_kill_wait",
                            "sound_set_kill", "draw_hard_sprite"})
@@ -330,8 +330,9 @@ TEST_F(SampleStory, ALevelRaisesStrengthAndHeals) {
 TEST_F(SampleStory, DeathRestartsAfterAPause) {
   start_game();
   run("pxinfo", "die", 1000);
-  ASSERT_EQ(calls().size(), 2u);
-  EXPECT_EQ(calls()[1], "wait(3000)");
+  ASSERT_EQ(calls().size(), 3u);
+  EXPECT_EQ(calls()[0], "stopmidi()");
+  EXPECT_EQ(calls()[2], "wait(3000)");
   calls().clear();
   pass(3001);
   EXPECT_EQ(calls(), (std::vector<std::string>{"restart_game()"}));
