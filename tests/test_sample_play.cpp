@@ -131,6 +131,27 @@ TEST(SamplePlay, TalkingToTheVillagerOpensHisQuestionsAsHisStateAllows) {
   });
 }
 
+// The menu key's choice menu, driven as a player drives it: down to "Save
+// the game", attack to choose, attack again for the first slot.
+TEST(SamplePlay, TheMenuKeySavesTheGameIntoTheChosenSlot) {
+  harness::TempDir root;
+  play_sample(root, [&](PlayApp& app) {
+    ASSERT_TRUE(app.frames_until(in_play, TITLE_FRAMES));
+    ASSERT_EQ(game_exist(1), 0);
+    tap(app, SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(app.frames_until([] { return game_choice.active == 1; }, 60));
+    EXPECT_EQ(game_choice.last, 4);
+    tap(app, SDL_SCANCODE_DOWN);
+    tap(app, SDL_SCANCODE_LCTRL);
+    ASSERT_TRUE(app.frames_until([] { return game_choice.active == 1 && game_choice.last == 11; }, 60))
+        << "the slot menu: ten slots and a way back";
+    EXPECT_EQ(std::string(game_choice.line[1]).rfind("Slot 1", 0), 0u) << game_choice.line[1];
+    tap(app, SDL_SCANCODE_LCTRL);
+    EXPECT_TRUE(app.frames_until([] { return game_exist(1) == 1; }, 60));
+    EXPECT_TRUE(app.frames_until([] { return game_choice.active == 0 && spr[1].freeze == 0; }, 60));
+  });
+}
+
 TEST(SamplePlay, TheSwordAndTheGemAreTakenByTouchAndBothAreUsed) {
   harness::TempDir root;
   play_sample(root, [&](PlayApp& app) {
