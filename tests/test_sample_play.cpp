@@ -216,9 +216,23 @@ TEST(SamplePlay, TheLuaQuestletPlaysItsOwnScreen) {
   harness::TempDir root;
   harness::LogCapture log(SDL_LOG_PRIORITY_DEBUG);
   bool reached = false;
-  play_sample(root, [&](PlayApp& app) { reached = app.frames_until(in_play, TITLE_FRAMES); },
+  bool asked = false;
+  play_sample(root,
+              [&](PlayApp& app) {
+                reached = app.frames_until(in_play, TITLE_FRAMES);
+                int guide = sprite_with(16);
+                if (!reached || guide == 0) return;
+                stand_on(guide);
+                tap(app, SDL_SCANCODE_SPACE);
+                asked = app.frames_until([] { return game_choice.active == 1; }, 900);
+                EXPECT_EQ(game_choice.last, 2);
+                EXPECT_STREQ(game_choice.buffer, "What would you ask?");
+                tap(app, SDL_SCANCODE_LCTRL);
+                EXPECT_TRUE(app.frames_until([] { return game_choice.active == 0; }, 60));
+              },
               {"-g", sample::DEMOLET, "-d"});
   EXPECT_TRUE(reached) << log.text();
+  EXPECT_TRUE(asked) << "the guide's Lua choice menu";
   EXPECT_TRUE(log.contains("Switching on PluxLua")) << log.text();
   EXPECT_TRUE(log.contains("sample: entered the Lua meadow")) << log.text();
   for (const char* fault : {"Error while", "Lua error", "not found"}) EXPECT_FALSE(log.contains(fault)) << fault;
