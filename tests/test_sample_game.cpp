@@ -584,24 +584,32 @@ class OneFrameApp : public AppAmbrel {
   }
 };
 
+// The game sets the log priorities itself: "-d" lets its warnings through.
 TEST(SampleStartUp, TheGameStartsWithoutAnErrorAboutItsFiles) {
   harness::TempDir root;
   sample::write_sample_game(root.path(), story_dir());
-  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
-  {
-    OneFrameApp app;
-    app_set_frame_wait(false);
-    std::vector<std::string> args = {"quoddle", "-w", "-s", "-j", "-i", "-r", root.str()};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    EXPECT_EQ(app.SDL_main(static_cast<int>(argv.size()), argv.data()), 0) << log.text();
+  for (const std::vector<std::string>& game : {std::vector<std::string>{}, {"-g", sample::DEMOLET}}) {
+    harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+    {
+      OneFrameApp app;
+      app_set_frame_wait(false);
+      std::vector<std::string> args = {"quoddle", "-w", "-s", "-j", "-i", "-d", "-r", root.str()};
+      args.insert(args.end(), game.begin(), game.end());
+      std::vector<char*> argv;
+      for (auto& a : args) argv.push_back(a.data());
+      EXPECT_EQ(app.SDL_main(static_cast<int>(argv.size()), argv.data()), 0) << log.text();
+    }
+    ASSERT_TRUE(log.contains("Game directory is")) << "the game's messages are heard";
+    // Messages of the loaders that read the sample's files.
+    const char* file_faults[] = {
+        "tilescreen",   "palette",       "Splash",   "plux.ini",        "hard.dat",
+        "load_sprites", "dir.ff",        "fastfile", "Sprite_load_pak", "checked for .C and .D",
+        "music",        "Unable to play"};
+    for (const auto& entry : log.entries()) {
+      if (entry.priority < SDL_LOG_PRIORITY_WARN) continue;
+      for (const char* fault : file_faults) EXPECT_EQ(entry.message.find(fault), std::string::npos) << entry.message;
+    }
   }
-  // Messages of the loaders that read the sample's files.
-  const char* file_faults[] = {"tilescreen",   "palette",       "Splash",   "plux.ini",        "hard.dat",
-                               "load_sprites", "dir.ff",        "fastfile", "Sprite_load_pak", "checked for .C and .D",
-                               "music",        "Unable to play"};
-  for (const auto& entry : log.entries())
-    for (const char* fault : file_faults) EXPECT_EQ(entry.message.find(fault), std::string::npos) << entry.message;
 }
 
 // Plays the title, the first screen and a walk to the east screen and back
