@@ -324,18 +324,39 @@ void figure_out(const char* line) {
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "🎞️ Set frame.  %d %d %d", d.seq, d.frame, d.xoffset);
 }
 
-// The whole of an open file (as far as it can be read); closes it.
-static std::vector<char> read_all(FILE* in) {
-  std::vector<char> text;
-  constexpr std::size_t CHUNK = 65536;
-  std::size_t got = 0;
-  do {
-    text.resize(text.size() + CHUNK);
-    got = std::fread(text.data() + text.size() - CHUNK, 1, CHUNK, in);
-    text.resize(text.size() - CHUNK + got);
-  } while (got == CHUNK);
-  std::fclose(in);
-  return text;
+// Reads `in` in large blocks and hands on its lines as fgets with the line
+// buffer would cut them: through the next line feed, or the buffer's 254
+// characters when no line feed comes sooner. A NUL byte ends the line it
+// stands in, as it ends fgets's C string.
+static void read_lines(FILE* in, bool playmidi) {
+  constexpr std::size_t BLOCK = 65536;
+  constexpr std::size_t LONGEST_LINE = LINE_BUFFER - 1;
+  std::vector<char> block(BLOCK);
+  std::size_t filled = 0;
+  bool ended = false;
+  while (!ended || filled > 0) {
+    if (!ended) {
+      std::size_t got = std::fread(block.data() + filled, 1, BLOCK - filled, in);
+      ended = got < BLOCK - filled;
+      filled += got;
+    }
+    bool has_nul = std::memchr(block.data(), '\0', filled) != nullptr;
+    std::size_t at = 0;
+    while (at < filled) {
+      std::size_t limit = std::min(LONGEST_LINE, filled - at);
+      const void* feed = std::memchr(block.data() + at, '\n', limit);
+      // A line the block cuts short is finished after the next read.
+      if (feed == nullptr && limit < LONGEST_LINE && !ended) break;
+      std::size_t length = feed != nullptr ? static_cast<const char*>(feed) - (block.data() + at) + 1 : limit;
+      char line[LINE_BUFFER];
+      std::memcpy(line, block.data() + at, length);
+      line[length] = '\0';
+      interpret_startup_line({line, has_nul ? strnlen(line, length) : length}, line, playmidi);
+      at += length;
+    }
+    std::memmove(block.data(), block.data() + at, filled - at);
+    filled -= at;
+  }
 }
 
 void load_batch(bool playmidi) {
@@ -343,22 +364,8 @@ void load_batch(bool playmidi) {
   if (in == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "📚 Error opening plux.ini for reading.");
   } else {
-    // Read whole, then cut as fgets with the line buffer would: through the
-    // next line feed, or the buffer's 254 characters when none comes sooner.
-    std::vector<char> text = read_all(in);
-    // A NUL byte ends the line it stands in, as it ends fgets's C string.
-    bool has_nul = std::memchr(text.data(), '\0', text.size()) != nullptr;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      std::size_t limit = std::min<std::size_t>(LINE_BUFFER - 1, text.size() - at);
-      const void* feed = std::memchr(text.data() + at, '\n', limit);
-      std::size_t length = feed != nullptr ? static_cast<const char*>(feed) - (text.data() + at) + 1 : limit;
-      char line[LINE_BUFFER];
-      std::memcpy(line, text.data() + at, length);
-      line[length] = '\0';
-      interpret_startup_line({line, has_nul ? strnlen(line, length) : length}, line, playmidi);
-      at += length;
-    }
+    read_lines(in, playmidi);
+    std::fclose(in);
   }
   program_idata();
 }

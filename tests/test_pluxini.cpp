@@ -2,6 +2,7 @@
 // run-time rules, the correction queue and lazy loading.
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 #include "scripting.h"
 #include "sprite_world.h"
@@ -108,7 +109,14 @@ TEST_F(PluxIni, LinesAreCutAsTheLineBufferCutsThem) {
                    "LOAD_SEQUENCE graphics/hero/w 72 43\0 LOAD_SEQUENCE graphics/hero/w 74 1\n",
                    sizeof "LOAD_SEQUENCE graphics/he\rro/w 7\n1 43\n"
                           "LOAD_SEQUENCE graphics/hero/w 72 43\0 LOAD_SEQUENCE graphics/hero/w 74 1\n" - 1);
-  for (int i = 0; i < 5000; i++) text += "LOAD_SEQUENCE graphics/hero/w " + std::to_string(100 + i % 800) + " 9\n";
+  // Lines of several lengths, so that some of them straddle the read blocks.
+  std::map<int, std::string> long_lines;
+  for (int n = 100; n < 999; n++) {
+    std::string line = "LOAD_SEQUENCE graphics/hero/w " + std::to_string(n) + " 9";
+    line.resize(150 + n % 7, ' ');
+    long_lines[n] = line + "\n";
+    text += long_lines[n];
+  }
   text += "LOAD_SEQUENCE graphics/hero/w 73 1";
   ASSERT_GT(text.size(), 65536u * 2);
   start_with(text);
@@ -118,8 +126,7 @@ TEST_F(PluxIni, LinesAreCutAsTheLineBufferCutsThem) {
   EXPECT_STREQ(seq[72].ini, "LOAD_SEQUENCE graphics/hero/w 72 43");
   EXPECT_FALSE(seq[74].is_active) << "what follows a NUL byte on its line is lost";
   EXPECT_TRUE(seq[73].is_active);
-  for (int n = 100; n < 900; n++) ASSERT_TRUE(seq[n].is_active) << n;
-  EXPECT_STREQ(seq[899].ini, "LOAD_SEQUENCE graphics/hero/w 899 9\n");
+  for (const auto& [n, line] : long_lines) ASSERT_STREQ(seq[n].ini, line.c_str()) << n;
 
   // Run time: a CR inside a word is dropped from it.
   figure_out("LOAD_SEQUENCE graphics/he\rro/w 7\r5 43\r\n");
