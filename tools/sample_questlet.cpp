@@ -4,7 +4,6 @@
 // and game writers; never writes outside the Questlet directory.
 #include "sample_questlet.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "sample_art.h"
@@ -20,7 +19,9 @@ const std::vector<std::string>& demolet_story_files() {
   return files;
 }
 
-SDLSurfacePtr demolet_tileset() {
+// Tileset DEMOLET_TILESET as the Questlet draws it: the base sheet overgrown
+// with moss, so it differs from the BMP in every square.
+static SDLSurfacePtr demolet_tileset() {
   SDLSurfacePtr sheet = tileset_sheet(DEMOLET_TILESET);
   auto* pixels = static_cast<uint8_t*>(sheet->pixels);
   const uint8_t moss = shade(Ramp::green, 110), tip = shade(Ramp::green, 190);
