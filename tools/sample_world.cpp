@@ -1,7 +1,8 @@
 // The sample game's world: tilesets and full-screen pictures, hardness
 // blocks with every tile's default, the map index and five screens with
-// their sprites, and the Lua Questlet's screen. World files go through the engine's writers (save_hard,
-// save_screen, EditorMap::save); never writes sequences, sounds or scripts.
+// their sprites, and the Lua Questlet's map. World files go through the
+// engine's writers (save_hard, save_screen, EditorMap::save); never writes
+// sequences, sounds or scripts.
 #include "sample_world.h"
 
 #include <cstring>
