@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <lua.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -542,6 +544,28 @@ TEST_F(SampleGame, TheLuaQuestletsScriptsAreFoundForTheirEngines) {
     std::string path = scripting_find_script_for_engine(*engine, c.script);
     EXPECT_NE(path.find(std::string(c.directory) + "/story/"), std::string::npos) << path;
   }
+  // Every game function the Lua story calls ("plux.say_xy(") is one of the
+  // game tables' functions.
+  ASSERT_NE(luaVM, nullptr);
+  int checked = 0;
+  for (const std::string& name : sample::demolet_story_files()) {
+    if (!name.ends_with(".lua")) continue;
+    const std::string text = contents(story_dir() / sample::DEMOLET / name);
+    for (const char* table : {"plux", "yield", "choice_menu", "object"}) {
+      const std::string prefix = std::string(table) + ".";
+      for (std::size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+        if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+        std::size_t end = text.find('(', at);
+        std::string function = text.substr(at + prefix.size(), end - at - prefix.size());
+        lua_getglobal(luaVM, table);
+        lua_getfield(luaVM, -1, function.c_str());
+        EXPECT_TRUE(lua_isfunction(luaVM, -1)) << name << ": " << table << "." << function;
+        lua_pop(luaVM, 2);
+        checked++;
+      }
+    }
+  }
+  EXPECT_GT(checked, 10);
   scripting_kill_all_scripts_for_real();
   scripting_quit();
   pluxlua_enabled = 0;
