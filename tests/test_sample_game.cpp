@@ -1,7 +1,9 @@
-// The generated sample base game, read back with the engine's own loaders:
-// tilesets and pictures, sequences, hardness, map index and screens with
-// their cross-references, sounds and scripts; the generator's determinism
-// and failure handling; and the fixture builders the other tests use.
+// The generated sample base game and its Lua Questlet, read back with the
+// engine's own loaders: tilesets and pictures, sequences, hardness, map index
+// and screens with their cross-references, sounds, music and scripts, the
+// story's built-in calls against the built-in table; start-up and a headless
+// run without a missing name; the generator's determinism and failure
+// handling; and the fixture builders the other tests use.
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
