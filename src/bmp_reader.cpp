@@ -6,13 +6,16 @@
 #include "bmp_reader.h"
 
 #include <sys/stat.h>
-#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "io_util.h"
 
@@ -31,8 +34,6 @@ static constexpr std::size_t PALETTE_COLOURS = 256;
 static constexpr std::size_t PALETTE_ENTRY_SIZE = 4;  // blue, green, red, reserved
 static constexpr std::size_t HEAD_SIZE = PALETTE_AT + PALETTE_COLOURS * PALETTE_ENTRY_SIZE;
 static constexpr uint32_t UNCOMPRESSED = 0;
-// The kernel takes at most this many pieces in one vectored read.
-static constexpr uint64_t ROWS_PER_READ = 1024;
 
 namespace {
 
@@ -72,16 +73,24 @@ static std::optional<Layout> plain_layout(std::span<const uint8_t> head, uint64_
   return layout;
 }
 
-// An empty picture of the layout's size and format, with the file's palette
-// as SDL_image gives it (the reserved byte read as opaque).
+// A picture of the layout's size and format whose every pixel byte the
+// caller is about to write, with the file's palette as SDL_image gives it
+// (the reserved byte read as opaque). The pixels are not cleared first: the
+// picture owns memory allocated as SDL allocates its own, and frees it as
+// its own when freed.
 static SDL_Surface* new_picture(const Layout& layout, std::span<const uint8_t> head) {
   Uint32 format = layout.bits == 8 ? SDL_PIXELFORMAT_INDEX8 : SDL_PIXELFORMAT_BGR24;
-  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, layout.w, layout.h, layout.bits, format);
-  if (image == nullptr) return nullptr;
-  if (static_cast<uint64_t>(image->pitch) != layout.stride) {
-    SDL_FreeSurface(image);
+  if (layout.stride > static_cast<uint64_t>(INT_MAX) || static_cast<uint64_t>(layout.h) > SIZE_MAX / layout.stride)
+    return nullptr;
+  void* pixels = SDL_SIMDAlloc(static_cast<std::size_t>(layout.stride * layout.h));
+  if (pixels == nullptr) return nullptr;
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels, layout.w, layout.h, layout.bits,
+                                                          static_cast<int>(layout.stride), format);
+  if (image == nullptr) {
+    SDL_SIMDFree(pixels);
     return nullptr;
   }
+  image->flags = (image->flags & ~SDL_PREALLOC) | SDL_SIMD_ALIGNED;
   if (layout.bits == 8) {
     std::array<SDL_Color, PALETTE_COLOURS> colours;
     for (std::size_t i = 0; i < PALETTE_COLOURS; i++) {
@@ -108,17 +117,25 @@ SDL_Surface* bmp_read_memory(std::span<const uint8_t> bytes) {
   return image;
 }
 
-// Reads the stored rows straight into their places in the picture, many rows
-// per call; false on any short read.
+// Reads the stored rows into the picture in one piece, then puts them in
+// picture order: one large read is far cheaper than a read per row.
 static bool read_rows(int fd, off_t start, const Layout& layout, SDL_Surface* image) {
-  std::array<iovec, ROWS_PER_READ> pieces;
-  uint64_t rows = static_cast<uint64_t>(layout.h);
-  for (uint64_t first = 0; first < rows; first += ROWS_PER_READ) {
-    uint64_t count = std::min(ROWS_PER_READ, rows - first);
-    for (uint64_t i = 0; i < count; i++) pieces[i] = {row_of_stored(image, first + i), layout.stride};
-    off_t at = start + static_cast<off_t>(layout.pixels_at + first * layout.stride);
-    ssize_t got = preadv(fd, pieces.data(), static_cast<int>(count), at);
-    if (got < 0 || static_cast<uint64_t>(got) != count * layout.stride) return false;
+  std::size_t size = static_cast<std::size_t>(layout.stride * layout.h);
+  auto* pixels = static_cast<Uint8*>(image->pixels);
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = pread(fd, pixels + got, size - got, start + static_cast<off_t>(layout.pixels_at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  std::vector<Uint8> spare(layout.stride);
+  for (uint64_t top = 0, bottom = layout.h - 1; top < bottom; top++, bottom--) {
+    Uint8* upper = pixels + top * layout.stride;
+    Uint8* lower = pixels + bottom * layout.stride;
+    std::memcpy(spare.data(), upper, layout.stride);
+    std::memcpy(upper, lower, layout.stride);
+    std::memcpy(lower, spare.data(), layout.stride);
   }
   return true;
 }
