@@ -56,7 +56,7 @@ editor_screen distinct_screen() {
     int n = 0;
     for (const IntField& f : SPRITE_FIELDS) f.field(sprite) = s * 1000 + n++ - 50000;
     sprite.active = static_cast<char>(s % 3);
-    std::snprintf(sprite.script, sizeof sprite.script, "spr%d", s);
+    std::snprintf(sprite.script, sizeof sprite.script, "spr%d", s % 1000);
   }
   std::strcpy(screen.script, "screen-script-20char");
   return screen;
