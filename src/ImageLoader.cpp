@@ -5,12 +5,168 @@
 #include "ImageLoader.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
 
-#include "bmp_reader.h"
 #include "gfx.h"
+#include "io_util.h"
+
+// ---- Plain BMP pictures -------------------------------------------------------
+
+// File header (14 bytes), the 40-byte information header, the palette.
+static constexpr std::size_t PIXELS_OFFSET_AT = 10;
+static constexpr std::size_t INFO_AT = 14;
+static constexpr uint32_t INFO_SIZE = 40;
+static constexpr std::size_t WIDTH_AT = INFO_AT + 4;
+static constexpr std::size_t HEIGHT_AT = INFO_AT + 8;
+static constexpr std::size_t PLANES_AT = INFO_AT + 12;
+static constexpr std::size_t BITS_AT = INFO_AT + 14;
+static constexpr std::size_t COMPRESSION_AT = INFO_AT + 16;
+static constexpr std::size_t COLOURS_USED_AT = INFO_AT + 32;
+static constexpr std::size_t PALETTE_AT = INFO_AT + INFO_SIZE;
+static constexpr std::size_t PALETTE_COLOURS = 256;
+static constexpr std::size_t PALETTE_ENTRY_SIZE = 4;  // blue, green, red, reserved
+static constexpr std::size_t HEAD_SIZE = PALETTE_AT + PALETTE_COLOURS * PALETTE_ENTRY_SIZE;
+static constexpr uint32_t UNCOMPRESSED = 0;
+
+namespace {
+
+struct Layout {
+  int w;
+  int h;
+  int bits;
+  uint64_t stride;  // bytes per stored row, padded to 4
+  uint64_t pixels_at;
+};
+
+}  // namespace
+
+// The layout when `head` (the first bytes of a picture of `size` bytes)
+// starts a plain BMP whose rows all lie within those `size` bytes.
+static std::optional<Layout> plain_layout(std::span<const uint8_t> head, uint64_t size) {
+  if (head.size() < PALETTE_AT || head[0] != 'B' || head[1] != 'M') return std::nullopt;
+  if (lsb_uint_at(head, INFO_AT) != INFO_SIZE || lsb_short_at(head, PLANES_AT) != 1 ||
+      lsb_uint_at(head, COMPRESSION_AT) != UNCOMPRESSED)
+    return std::nullopt;
+  Layout layout{lsb_int_at(head, WIDTH_AT), lsb_int_at(head, HEIGHT_AT), lsb_short_at(head, BITS_AT), 0,
+                lsb_uint_at(head, PIXELS_OFFSET_AT)};
+  // A negative height would be a top-down picture: left to SDL_image.
+  if (layout.w <= 0 || layout.h <= 0) return std::nullopt;
+  uint32_t colours_used = lsb_uint_at(head, COLOURS_USED_AT);
+  uint64_t palette_end = PALETTE_AT;
+  if (layout.bits == 8) {
+    if (colours_used != 0 && colours_used != PALETTE_COLOURS) return std::nullopt;
+    if (head.size() < HEAD_SIZE) return std::nullopt;
+    palette_end = HEAD_SIZE;
+  } else if (layout.bits != 24 || colours_used != 0) {
+    return std::nullopt;
+  }
+  if (layout.pixels_at < palette_end || layout.pixels_at > size) return std::nullopt;
+  layout.stride = (static_cast<uint64_t>(layout.w) * layout.bits + 31) / 32 * 4;
+  if (static_cast<uint64_t>(layout.h) > (size - layout.pixels_at) / layout.stride) return std::nullopt;
+  return layout;
+}
+
+// A picture of the layout's size and format whose every pixel byte the
+// caller is about to write, with the file's palette as SDL_image gives it
+// (the reserved byte read as opaque). The pixels are not cleared first: the
+// picture owns memory allocated as SDL allocates its own, and frees it as
+// its own when freed.
+static SDL_Surface* new_picture(const Layout& layout, std::span<const uint8_t> head) {
+  Uint32 format = layout.bits == 8 ? SDL_PIXELFORMAT_INDEX8 : SDL_PIXELFORMAT_BGR24;
+  if (layout.stride > static_cast<uint64_t>(INT_MAX) || static_cast<uint64_t>(layout.h) > SIZE_MAX / layout.stride)
+    return nullptr;
+  void* pixels = SDL_SIMDAlloc(static_cast<std::size_t>(layout.stride * layout.h));
+  if (pixels == nullptr) return nullptr;
+  SDL_Surface* image = SDL_CreateRGBSurfaceWithFormatFrom(pixels, layout.w, layout.h, layout.bits,
+                                                          static_cast<int>(layout.stride), format);
+  if (image == nullptr) {
+    SDL_SIMDFree(pixels);
+    return nullptr;
+  }
+  image->flags = (image->flags & ~SDL_PREALLOC) | SDL_SIMD_ALIGNED;
+  if (layout.bits == 8) {
+    std::array<SDL_Color, PALETTE_COLOURS> colours;
+    for (std::size_t i = 0; i < PALETTE_COLOURS; i++) {
+      const uint8_t* entry = head.data() + PALETTE_AT + i * PALETTE_ENTRY_SIZE;
+      colours[i] = {entry[2], entry[1], entry[0], SDL_ALPHA_OPAQUE};
+    }
+    SDL_SetPaletteColors(image->format->palette, colours.data(), 0, PALETTE_COLOURS);
+  }
+  return image;
+}
+
+// Stored rows run from the bottom of the picture up.
+static Uint8* row_of_stored(SDL_Surface* image, uint64_t stored_row) {
+  return static_cast<Uint8*>(image->pixels) + (static_cast<uint64_t>(image->h) - 1 - stored_row) * image->pitch;
+}
+
+SDL_Surface* bmp_read_memory(std::span<const uint8_t> bytes) {
+  std::optional<Layout> layout = plain_layout(bytes, bytes.size());
+  if (!layout) return nullptr;
+  SDL_Surface* image = new_picture(*layout, bytes);
+  if (image == nullptr) return nullptr;
+  for (uint64_t r = 0; r < static_cast<uint64_t>(layout->h); r++)
+    std::memcpy(row_of_stored(image, r), bytes.data() + layout->pixels_at + r * layout->stride, layout->stride);
+  return image;
+}
+
+// Reads the stored rows into the picture in one piece, then puts them in
+// picture order: one large read is far cheaper than a read per row.
+static bool read_rows(int fd, off_t start, const Layout& layout, SDL_Surface* image) {
+  std::size_t size = static_cast<std::size_t>(layout.stride * layout.h);
+  auto* pixels = static_cast<Uint8*>(image->pixels);
+  std::size_t got = 0;
+  while (got < size) {
+    ssize_t n = pread(fd, pixels + got, size - got, start + static_cast<off_t>(layout.pixels_at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  std::vector<Uint8> spare(layout.stride);
+  for (uint64_t top = 0, bottom = layout.h - 1; top < bottom; top++, bottom--) {
+    Uint8* upper = pixels + top * layout.stride;
+    Uint8* lower = pixels + bottom * layout.stride;
+    std::memcpy(spare.data(), upper, layout.stride);
+    std::memcpy(upper, lower, layout.stride);
+    std::memcpy(lower, spare.data(), layout.stride);
+  }
+  return true;
+}
+
+SDL_Surface* bmp_read_file(FILE* in) {
+  if (in == nullptr) return nullptr;
+  int fd = fileno(in);
+  off_t start = ftello(in);
+  struct stat status;
+  if (fd < 0 || start < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < start)
+    return nullptr;
+  uint64_t size = static_cast<uint64_t>(status.st_size - start);
+  std::array<uint8_t, HEAD_SIZE> head;
+  ssize_t got = pread(fd, head.data(), std::min<uint64_t>(head.size(), size), start);
+  if (got <= 0) return nullptr;
+  std::span<const uint8_t> head_read(head.data(), static_cast<std::size_t>(got));
+  std::optional<Layout> layout = plain_layout(head_read, size);
+  if (!layout) return nullptr;
+  SDL_Surface* image = new_picture(*layout, head_read);
+  if (image == nullptr) return nullptr;
+  if (!read_rows(fd, start, *layout, image)) {
+    SDL_FreeSurface(image);
+    return nullptr;
+  }
+  return image;
+}
+
+// ---- Pictures ---------------------------------------------------------------
 
 SDL_Surface* ImageLoader::blitFormat = nullptr;
 

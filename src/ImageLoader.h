@@ -15,6 +15,18 @@ struct SDL_SurfaceDeleter {
 // Owning handle for a plain SDL picture (one not yet handed to `upload`).
 using SDLSurfacePtr = std::unique_ptr<SDL_Surface, SDL_SurfaceDeleter>;
 
+// A fast reader of the plain BMP layouts the game's tools write
+// (uncompressed, bottom-up, 8-bit with a full 256-colour palette, or 24-bit):
+// exactly the picture SDL_image would give, and null for anything else so
+// that callers fall back to SDL_image. Never sets an SDL error, never reads
+// outside the given bytes or past the end of the file.
+// The picture held in `bytes`, or null when they are no plain BMP.
+SDL_Surface* bmp_read_memory(std::span<const uint8_t> bytes);
+// The picture in `in` from its current position, or null when the file holds
+// no plain BMP there. Reads with positioned reads: the stream itself is left
+// as it was, so a caller can hand it on to another decoder.
+SDL_Surface* bmp_read_file(FILE* in);
+
 class ImageLoader {
  public:
   // 1 x 1 picture whose format (and, in 8-bit, palette) is the blit format.

@@ -2,7 +2,7 @@
 // fixtures write decodes to the same picture, and everything else (other
 // depths, compression, top-down rows, damaged or short files) is declined so
 // that SDL_image's answer stands.
-#include "bmp_reader.h"
+#include "ImageLoader.h"
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
