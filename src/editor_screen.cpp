@@ -21,9 +21,9 @@
 #include <span>
 #include <string>
 
+#include "EditorMap.h"
 #include "io_util.h"
 #include "paths.h"
-#include "EditorMap.h"
 
 editor_screen cur_ed_screen;
 
@@ -58,9 +58,7 @@ struct SpriteField {
   int rect::*alt_part = nullptr;
 
   int& field(editor_sprite& sprite) const { return alt_part != nullptr ? sprite.alt.*alt_part : sprite.*member; }
-  int value(const editor_sprite& sprite) const {
-    return alt_part != nullptr ? sprite.alt.*alt_part : sprite.*member;
-  }
+  int value(const editor_sprite& sprite) const { return alt_part != nullptr ? sprite.alt.*alt_part : sprite.*member; }
 };
 
 static constexpr SpriteField int32_at(std::size_t offset, int editor_sprite::*member) {
@@ -111,8 +109,7 @@ static off_t record_offset(int num) { return static_cast<off_t>(num - 1) * SCREE
 
 static bool record_number_valid(const char* path, int num) {
   if (num >= 1 && num <= SCREEN_MAX_RECORD) return true;
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "😱 Screen record %d of %s is outside 1..%d", num, path,
-               SCREEN_MAX_RECORD);
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "😱 Screen record %d of %s is outside 1..%d", num, path, SCREEN_MAX_RECORD);
   return false;
 }
 

@@ -54,7 +54,8 @@ int FastFileInit(const char* filename, int max_handles) {
 
   std::span<const uint8_t> bytes(g_MemMap, g_FileSize);
   uint32_t count = lsb_uint_at(bytes, 0);
-  if (FF_COUNT_SIZE + FF_ENTRY_SIZE * count > g_FileSize) return refuse(filename, "index runs past the end of the file");
+  if (FF_COUNT_SIZE + FF_ENTRY_SIZE * count > g_FileSize)
+    return refuse(filename, "index runs past the end of the file");
   g_numEntries = count;
   g_Entries.resize(count);
   for (uint32_t i = 0; i < count; i++) {

@@ -91,7 +91,8 @@ void free_seq(int seq_no) {
   }
   bool ended = false;
   for (int n = 1; n <= FREE_SEQ_SCAN && !ended; n++) ended = seq[seq_no].frame[n] == 0;
-  if (!ended) SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌊 Invalid sequence %d, just avoided a buffer overflow\n", seq_no);
+  if (!ended)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🌊 Invalid sequence %d, just avoided a buffer overflow\n", seq_no);
   for (int p = 1; p < GFX_MAX_PICTURES; p++)
     if (picture_owner[p] == seq_no) delete_picture(p);
 }
@@ -351,9 +352,10 @@ static void load_sprite_pak(const sprites_load_request& r, const std::string& re
       return end_archive_sequence(r.seq_no, n, member, archive);
     }
     if (image->format->BitsPerPixel != 8 || image->format->palette == nullptr) {
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
-                   "🦔 Failed to load %s from fastfile %s: only 8bit paletted bitmaps are supported in dir.ff archives.",
-                   member.c_str(), archive.c_str());
+      SDL_LogError(
+          SDL_LOG_CATEGORY_APPLICATION,
+          "🦔 Failed to load %s from fastfile %s: only 8bit paletted bitmaps are supported in dir.ff archives.",
+          member.c_str(), archive.c_str());
       FastFileClose(handle);
       // The skipped frame number names no picture of this load.
       seq[r.seq_no].frame[n] = 0;

@@ -58,9 +58,7 @@ inline bool sequence_in_table(int seq_no) { return seq_no >= 1 && seq_no < GFX_M
 inline bool picture_in_table(int picture) { return picture >= 0 && picture < GFX_MAX_PICTURES; }
 // The surface of a picture number taken from a frame entry; null for a free
 // picture, a loop marker or a number outside the table.
-inline IOGfxSurface* sprites_surface(int picture) {
-  return picture_in_table(picture) ? GFX_k[picture].k : nullptr;
-}
+inline IOGfxSurface* sprites_surface(int picture) { return picture_in_table(picture) ? GFX_k[picture].k : nullptr; }
 // The box record of a picture number taken from a frame entry; picture 0's
 // (all zeros) for a loop marker or a number outside the table.
 inline const pic_info& sprites_pic_info(int picture) { return k[picture_in_table(picture) ? picture : 0]; }

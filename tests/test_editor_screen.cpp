@@ -30,17 +30,47 @@ struct IntField {
   int& (*field)(editor_sprite&);
 };
 
-#define FIELD(member, offset) {#member, offset, [](editor_sprite& s) -> int& { return s.member; }}
+#define FIELD(member, offset)                                           \
+  {                                                                     \
+#member, offset, [](editor_sprite & s) -> int& { return s.member; } \
+  }
 const IntField SPRITE_FIELDS[] = {
-    FIELD(x, 0),           FIELD(y, 4),           FIELD(seq, 8),          FIELD(frame, 12),
-    FIELD(type, 16),       FIELD(size, 20),       FIELD(rotation, 28),    FIELD(special, 32),
-    FIELD(brain, 36),      FIELD(speed, 92),      FIELD(base_walk, 96),   FIELD(base_idle, 100),
-    FIELD(base_attack, 104), FIELD(base_hit, 108), FIELD(timing, 112),    FIELD(que, 116),
-    FIELD(hard, 120),      FIELD(alt.left, 124),  FIELD(alt.top, 128),    FIELD(alt.right, 132),
-    FIELD(alt.bottom, 136), FIELD(is_warp, 140),  FIELD(warp_map, 144),   FIELD(warp_x, 148),
-    FIELD(warp_y, 152),    FIELD(parm_seq, 156),  FIELD(base_die, 160),   FIELD(gold, 164),
-    FIELD(hitpoints, 168), FIELD(strength, 172),  FIELD(defense, 176),    FIELD(exp, 180),
-    FIELD(sound, 184),     FIELD(vision, 188),    FIELD(nohit, 192),      FIELD(touch_damage, 196),
+    FIELD(x, 0),
+    FIELD(y, 4),
+    FIELD(seq, 8),
+    FIELD(frame, 12),
+    FIELD(type, 16),
+    FIELD(size, 20),
+    FIELD(rotation, 28),
+    FIELD(special, 32),
+    FIELD(brain, 36),
+    FIELD(speed, 92),
+    FIELD(base_walk, 96),
+    FIELD(base_idle, 100),
+    FIELD(base_attack, 104),
+    FIELD(base_hit, 108),
+    FIELD(timing, 112),
+    FIELD(que, 116),
+    FIELD(hard, 120),
+    FIELD(alt.left, 124),
+    FIELD(alt.top, 128),
+    FIELD(alt.right, 132),
+    FIELD(alt.bottom, 136),
+    FIELD(is_warp, 140),
+    FIELD(warp_map, 144),
+    FIELD(warp_x, 148),
+    FIELD(warp_y, 152),
+    FIELD(parm_seq, 156),
+    FIELD(base_die, 160),
+    FIELD(gold, 164),
+    FIELD(hitpoints, 168),
+    FIELD(strength, 172),
+    FIELD(defense, 176),
+    FIELD(exp, 180),
+    FIELD(sound, 184),
+    FIELD(vision, 188),
+    FIELD(nohit, 192),
+    FIELD(touch_damage, 196),
 };
 #undef FIELD
 
@@ -316,7 +346,8 @@ TEST(MapDat, EveryTruncationAndMutationReadsWithoutFault) {
     fs::resize_file(file, length);
     editor_screen screen;
     ASSERT_EQ(load_screen_to("map.dat", 1, &screen), 0);
-    for (int s = SCREEN_FIRST_SPRITE; s <= SCREEN_LAST_SPRITE; s++) ASSERT_LT(std::strlen(screen.sprite[s].script), 14u);
+    for (int s = SCREEN_FIRST_SPRITE; s <= SCREEN_LAST_SPRITE; s++)
+      ASSERT_LT(std::strlen(screen.sprite[s].script), 14u);
   }
   for (uint32_t seed = 0; seed < 50; seed++) {
     write_bytes(file, world_test::mutated(valid, seed, 500));

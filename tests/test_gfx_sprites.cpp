@@ -3,8 +3,8 @@
 #include <limits>
 
 #include "debug.h"
-#include "str_util.h"
 #include "sprite_world.h"
+#include "str_util.h"
 
 namespace {
 

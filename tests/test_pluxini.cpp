@@ -37,17 +37,25 @@ struct LineCase {
   const char* line;
   int seq_no;
   int delay;
-  int x1, y1;   // frame 1's offsets
-  int x2, y2;   // frame 2's offsets (30 x 40: own defaults 20, 29)
-  int key;      // 255 white, 0 black
-  rect box2;    // frame 2's hard box
+  int x1, y1;  // frame 1's offsets
+  int x2, y2;  // frame 2's offsets (30 x 40: own defaults 20, 29)
+  int key;     // 255 white, 0 black
+  rect box2;   // frame 2's hard box
 };
 
 TEST_F(PluxIni, LoadLinesPickFlagsDelayOffsetsAndHardBox) {
   const rect own{-7, -4, 7, 4};
   const LineCase cases[] = {
       {"load_sequence_now graphics\\hero\\s 71 43 38 72 -14 -9 14 9", 71, 43, 38, 72, 38, 72, 255, {-14, -9, 14, 9}},
-      {"LOAD_SEQUENCE_NOW graphics\\hero\\s 71 43 38 72 -14 -9 14 9\r\n", 71, 43, 38, 72, 38, 72, 255, {-14, -9, 14, 9}},
+      {"LOAD_SEQUENCE_NOW graphics\\hero\\s 71 43 38 72 -14 -9 14 9\r\n",
+       71,
+       43,
+       38,
+       72,
+       38,
+       72,
+       255,
+       {-14, -9, 14, 9}},
       {"LOAD_SEQUENCE_NOW graphics/hero/s 71 43 0 0 -14 -9 14 9 77 66", 71, 43, 40, 65, 40, 65, 255, {-14, -9, 14, 9}},
       {"LOAD_SEQUENCE_NOW graphics/hero/s 5 BLACK", 5, 0, 40, 65, 40, 65, 0, own},
       {"LOAD_SEQUENCE_NOW graphics/hero/s 5 black 10 20 -14 -9 14 9", 5, 0, 10, 20, 10, 20, 0, own},

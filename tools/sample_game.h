@@ -16,7 +16,8 @@ const std::vector<std::string>& story_files();
 inline constexpr const char* COMPRESSED_STORY = "lraise";
 
 // Writes ROOT/plux and ROOT/demolet from the art, world, sequence and sound
-// writers and the scripts of `story_dir` (the Questlet's in its "demolet"). Throws with a message naming the path on failure.
+// writers and the scripts of `story_dir` (the Questlet's in its "demolet"). Throws with a message naming the path on
+// failure.
 void write_sample_game(const std::filesystem::path& root, const std::filesystem::path& story_dir);
 
 }  // namespace sample
