@@ -99,14 +99,10 @@ void IOGfxDisplay::close() {
 // The whole file, or empty when it cannot be read. The GUI's own file loader
 // asserts on unreadable files, so the bytes are read here.
 static std::vector<unsigned char> read_font_file(FILE* in) {
-  std::vector<unsigned char> bytes;
-  if (in == nullptr) return bytes;
-  unsigned char chunk[65536];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-  if (std::ferror(in)) bytes.clear();
+  if (in == nullptr) return {};
+  std::optional<std::vector<uint8_t>> bytes = io_read_all(in);
   std::fclose(in);
-  return bytes;
+  return bytes ? std::move(*bytes) : std::vector<unsigned char>{};
 }
 
 // The package-data copy of `name`, else the installed font of that file name.

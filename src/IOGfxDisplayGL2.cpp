@@ -22,6 +22,7 @@
 #include "IOGfxSurfaceSW.h"
 #include "debug.h"
 #include "gfx.h"
+#include "io_util.h"
 #include "paths.h"
 
 static constexpr const char* VERTEX_SHADER_FILE = "common.vert";
@@ -63,14 +64,12 @@ static constexpr float IDENTITY_MATRIX[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0
 
 // ---- Shader program ------------------------------------------------------------
 
+// The whole file; empty when it is missing or cannot be read.
 static std::string read_text(FILE* in) {
-  std::string text;
-  if (in == nullptr) return text;
-  char chunk[4096];
-  size_t n;
-  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, n);
+  if (in == nullptr) return {};
+  std::optional<std::vector<uint8_t>> bytes = io_read_all(in);
   std::fclose(in);
-  return text;
+  return bytes ? std::string(bytes->begin(), bytes->end()) : std::string{};
 }
 
 static std::string shader_log(GLuint object, bool program) {

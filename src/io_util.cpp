@@ -49,6 +49,15 @@ std::optional<std::string> io_working_directory() {
   return buffer;
 }
 
+std::optional<std::vector<uint8_t>> io_read_all(FILE* f) {
+  std::vector<uint8_t> bytes;
+  uint8_t chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  if (std::ferror(f)) return std::nullopt;
+  return bytes;
+}
+
 std::string pdirname(std::string_view filename) {
   std::size_t cut = filename.find_last_of("/\\");
   if (cut == std::string_view::npos) return std::string(filename);

@@ -23,6 +23,8 @@ bool is_directory(const char* name);
 // The working directory; nullopt when the system cannot tell (a too small
 // buffer only makes the buffer grow).
 std::optional<std::string> io_working_directory();
+// The rest of the open stream `f` (left open); nullopt on a read error.
+std::optional<std::vector<uint8_t>> io_read_all(FILE* f);
 // `filename` cut at its last "/" or "\"; a copy of the whole name without one.
 std::string pdirname(std::string_view filename);
 

@@ -23,6 +23,7 @@
 #include "game_state.h"
 #include "i18n.h"
 #include "input.h"
+#include "io_util.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
 #include "paths.h"
@@ -343,17 +344,8 @@ std::optional<std::string> byte_pair_decompress(std::span<const uint8_t> bytes) 
   return out;
 }
 
-static std::optional<std::vector<uint8_t>> read_all(FILE* file) {
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[4096];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  if (std::ferror(file)) return std::nullopt;
-  return bytes;
-}
-
 std::optional<std::string> byte_pair_decompress_stream(FILE* file) {
-  std::optional<std::vector<uint8_t>> bytes = read_all(file);
+  std::optional<std::vector<uint8_t>> bytes = io_read_all(file);
   if (!bytes) return std::nullopt;
   return byte_pair_decompress(*bytes);
 }
@@ -398,7 +390,7 @@ static int pluxc_load_script(const std::string& path, int script) {
     text = byte_pair_decompress_stream(f);
   } else {
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "📖 Reading from disk...");
-    if (std::optional<std::vector<uint8_t>> bytes = read_all(f)) text.emplace(bytes->begin(), bytes->end());
+    if (std::optional<std::vector<uint8_t>> bytes = io_read_all(f)) text.emplace(bytes->begin(), bytes->end());
   }
   std::fclose(f);
   if (!text) {
