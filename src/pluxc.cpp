@@ -898,13 +898,16 @@ static bool run_called(int caller, int instance, const std::string& proc, std::s
 }
 
 // The end of a called procedure: the waiting caller goes on, this instance goes.
-static void return_to_caller(int script, unsigned generation) {
+bool pluxc_resume_caller(int script) {
   const refinfo* r = pluxc_refinfo(script);
-  const int caller = r->proc_return;
-  if (scripting_slot_is(caller, r->proc_return_generation))
-    scripting_resume_script(caller);
-  else
-    bKeepReturnInt = 0;
+  if (r == nullptr || r->proc_return == 0 || !scripting_slot_is(r->proc_return, r->proc_return_generation))
+    return false;
+  scripting_resume_script(r->proc_return);
+  return true;
+}
+
+static void return_to_caller(int script, unsigned generation) {
+  if (!pluxc_resume_caller(script)) bKeepReturnInt = 0;
   if (scripting_slot_is(script, generation)) scripting_kill_script(script);
 }
 

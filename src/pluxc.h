@@ -66,6 +66,9 @@ int pluxc_script_line(int script);
 long pluxc_script_offset(int script);
 // The loaded source text of `script`, null when it holds no PluxC script.
 const std::string* pluxc_script_text(int script);
+// Resumes the procedure call that waits for `script` when that caller is
+// still the script that made the call; false when there is none.
+bool pluxc_resume_caller(int script);
 
 // Decodes a ".d" stream; nullopt when its pair table is invalid.
 std::optional<std::string> byte_pair_decompress_stream(FILE* file);

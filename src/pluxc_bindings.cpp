@@ -938,10 +938,7 @@ static void pxc_script_attach(int script, int*, int*, int sprite) {
 static void pxc_kill_this_task(int script, int* yield, int*) {
   const scriptinfo* info = scripting_slot(script);
   const unsigned generation = info != nullptr ? info->generation : 0;
-  if (const refinfo* r = pluxc_refinfo(script); r != nullptr && r->proc_return != 0) {
-    const int caller = r->proc_return;
-    if (scripting_slot_is(caller, r->proc_return_generation)) scripting_resume_script(caller);
-  }
+  pluxc_resume_caller(script);
   // The resumed caller may have ended this script and the slot taken another.
   if (info != nullptr && scripting_slot_is(script, generation)) scripting_kill_script(script);
   *yield = 1;
