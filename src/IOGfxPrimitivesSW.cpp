@@ -40,19 +40,10 @@ class SurfaceLock {
   bool ok_;
 };
 
-Uint32* row32(SDL_Surface* s, int y) {
-  return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
-}
-const Uint32* row32(const SDL_Surface* s, int y) {
-  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                         static_cast<std::ptrdiff_t>(y) * s->pitch);
-}
-Uint8* row8(SDL_Surface* s, int y) {
-  return static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-}
-const Uint8* row8(const SDL_Surface* s, int y) {
-  return static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
-}
+Uint32* row32(SDL_Surface* s, int y) { return reinterpret_cast<Uint32*>(gfx_primitives_row(s, y)); }
+const Uint32* row32(const SDL_Surface* s, int y) { return reinterpret_cast<const Uint32*>(gfx_primitives_row(s, y)); }
+Uint8* row8(SDL_Surface* s, int y) { return gfx_primitives_row(s, y); }
+const Uint8* row8(const SDL_Surface* s, int y) { return gfx_primitives_row(s, y); }
 
 Uint32 fade_pixel(Uint32 p, Uint32 b) {
   if ((p & XRGB_COLOUR_BITS) == XRGB_COLOUR_BITS) return p;
@@ -469,6 +460,8 @@ auto unkeyed_store() {
 
 }  // namespace
 
+Uint32 gfx_primitives_load_pixel(const SDL_Surface* s, int x, int y) { return load_pixel(s, x, y); }
+
 void gfx_primitives_fade(const SDL_Surface* src, SDL_Surface* dst, int brightness) {
   Uint32 b = static_cast<Uint32>(std::clamp(brightness, 0, 255));
   int w = std::min(src->w, dst->w);
@@ -500,7 +493,7 @@ void gfx_primitives_index8_to_xrgb(const SDL_Surface* src, const SDL_Color* pale
   int w = std::min(src->w, dst->w);
   int h = std::min(src->h, dst->h);
   for (int y = 0; y < h; y++) {
-    const Uint8* s = static_cast<const Uint8*>(src->pixels) + static_cast<std::ptrdiff_t>(y) * src->pitch;
+    const Uint8* s = row8(src, y);
     Uint32* d = row32(dst, y);
     int x = 0;
     // Eight indices per load keep the loop on its stores.

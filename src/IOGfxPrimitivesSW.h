@@ -6,6 +6,19 @@
 
 #include <SDL.h>
 
+#include <cstddef>
+
+// Row `y` of a picture. The offset is taken in 64 bits: y x pitch passes
+// 2^31 in a tall picture well before its rows run out of address space.
+inline Uint8* gfx_primitives_row(SDL_Surface* s, int y) {
+  return static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+}
+inline const Uint8* gfx_primitives_row(const SDL_Surface* s, int y) {
+  return static_cast<const Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch;
+}
+// The value of pixel (x, y) as stored, whatever the depth.
+Uint32 gfx_primitives_load_pixel(const SDL_Surface* s, int x, int y);
+
 // dst = src with r, g, b scaled by brightness/256, pure white (r, g, b) kept.
 // Both XRGB8888 of the same size; brightness is clamped to 0..255.
 void gfx_primitives_fade(const SDL_Surface* src, SDL_Surface* dst, int brightness);

@@ -5,7 +5,10 @@
 // presents; results are SDL's (0, or negative with SDL's error text set).
 #include "IOGfxSurfaceSW.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "IOGfxPrimitivesSW.h"
@@ -50,8 +53,7 @@ const SDL_Surface* IOGfxSurfaceSW::readable_pixels() {
   }
   const std::size_t row_bytes = static_cast<std::size_t>(image->w) * f->BytesPerPixel;
   for (int y = 0; y < image->h; y++)
-    std::memcpy(static_cast<Uint8*>(decoded_->pixels) + static_cast<std::ptrdiff_t>(y) * decoded_->pitch,
-                static_cast<const Uint8*>(image->pixels) + static_cast<std::ptrdiff_t>(y) * image->pitch, row_bytes);
+    std::memcpy(gfx_primitives_row(decoded_.get(), y), gfx_primitives_row(image, y), row_bytes);
   SDL_UnlockSurface(image);
   decoded_keyed_ = keyed;
   decoded_key_ = key;
@@ -141,4 +143,7 @@ int IOGfxSurfaceSW::blitNoColorKey(IOGfxSurface* src, const SDL_Rect* srcrect, S
 
 SDL_Surface* IOGfxSurfaceSW::screenshot() { return SDL_ConvertSurface(image, image->format, 0); }
 
-int IOGfxSurfaceSW::getMemUsage() { return image->h * image->pitch; }
+// Counted in 64 bits and capped, so a picture of over 2 GiB cannot wrap.
+int IOGfxSurfaceSW::getMemUsage() {
+  return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(image->h) * image->pitch, INT_MAX));
+}

@@ -17,6 +17,7 @@
 #include <optional>
 #include <vector>
 
+#include "IOGfxPrimitivesSW.h"
 #include "gfx.h"
 #include "io_util.h"
 
@@ -107,7 +108,7 @@ static SDL_Surface* new_picture(const Layout& layout, std::span<const uint8_t> h
 
 // Stored rows run from the bottom of the picture up.
 static Uint8* row_of_stored(SDL_Surface* image, uint64_t stored_row) {
-  return static_cast<Uint8*>(image->pixels) + (static_cast<uint64_t>(image->h) - 1 - stored_row) * image->pitch;
+  return gfx_primitives_row(image, static_cast<int>(image->h - 1 - stored_row));
 }
 
 SDL_Surface* bmp_read_memory(std::span<const uint8_t> bytes) {
@@ -220,21 +221,6 @@ SDL_Surface* ImageLoader::loadToBlitFormat(FILE* in) {
   return image;
 }
 
-// The value of pixel (x, y) as stored, whatever the depth.
-static Uint32 read_pixel(const SDL_Surface* s, int x, int y) {
-  const Uint8* p = static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * s->format->BytesPerPixel;
-  switch (s->format->BytesPerPixel) {
-    case 1:
-      return *p;
-    case 2:
-      return *reinterpret_cast<const Uint16*>(p);
-    case 3:
-      return SDL_BYTEORDER == SDL_LIL_ENDIAN ? p[0] | p[1] << 8 | p[2] << 16 : p[2] | p[1] << 8 | p[0] << 16;
-    default:
-      return *reinterpret_cast<const Uint32*>(p);
-  }
-}
-
 // The first index of `target`'s palette that no opaque pixel of `image` maps
 // to, so the key can never swallow a drawn colour (0 when all are taken).
 static Uint8 free_key_index(SDL_Surface* image, const SDL_PixelFormat* target) {
@@ -245,7 +231,7 @@ static Uint8 free_key_index(SDL_Surface* image, const SDL_PixelFormat* target) {
   if (SDL_LockSurface(image) == 0) {
     for (int y = 0; y < image->h; y++)
       for (int x = 0; x < image->w; x++) {
-        Uint32 value = read_pixel(image, x, y);
+        Uint32 value = gfx_primitives_load_pixel(image, x, y);
         if (keyed && value == key) continue;
         Uint8 r, g, b, a;
         SDL_GetRGBA(value, image->format, &r, &g, &b, &a);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "IOGfxPrimitivesSW.h"
 #include "QuestLet.h"
 #include "game_engine.h"
 #include "gfx.h"
@@ -385,7 +386,7 @@ void add_pixels(Fnv1a& hash, IOGfxSurface* surface) {
   if (shot == nullptr) return;
   SDL_LockSurface(shot);
   const int row = shot->w * shot->format->BytesPerPixel;
-  for (int y = 0; y < shot->h; y++) hash.add_bytes(static_cast<const uint8_t*>(shot->pixels) + y * shot->pitch, row);
+  for (int y = 0; y < shot->h; y++) hash.add_bytes(gfx_primitives_row(shot, y), row);
   SDL_UnlockSurface(shot);
   SDL_FreeSurface(shot);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "IOGfxPrimitivesSW.h"
 #include "ImageLoader.h"
 #include "app.h"
 #include "debug.h"
@@ -50,8 +51,9 @@ void sprites_init() {
 bool in_this_base(int seq_no, int base) { return seq_no / 10 * 10 == base; }
 bool not_in_this_base(int seq_no, int base) { return !in_this_base(seq_no, base); }
 
+// Pixel x of row y of a 32-bit picture (x + y x w in a packed picture).
 static Uint32 pixel32_at(SDL_Surface* surface, int x, int y) {
-  return static_cast<const Uint32*>(surface->pixels)[x + y * surface->w];
+  return reinterpret_cast<const Uint32*>(gfx_primitives_row(surface, y))[x];
 }
 
 bool check_solid_pixel(SDL_Surface* surface, int x, int y) {
@@ -167,9 +169,9 @@ static bool store_frame(SDLSurfacePtr image, int picture, int n, const sprites_l
 
 // A dithered shadow (opaque black every other pixel) becomes half-transparent
 // black; the walk reads pixels it has already rewritten, as the art expects.
-static void soften_shadows(SDL_Surface* image) {
+void soften_shadows(SDL_Surface* image) {
   for (int y = 0; y < image->h; y++) {
-    Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(image->pixels) + y * image->pitch);
+    Uint32* row = reinterpret_cast<Uint32*>(gfx_primitives_row(image, y));
     auto solid = [&](int x) { return x < image->w && check_solid_pixel(image, x, y); };
     for (int x = 0; x < image->w; x++) {
       Uint8 r, g, b, a;

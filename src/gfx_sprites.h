@@ -98,7 +98,10 @@ void seq_set_ini(int seq_no, const char* line);
 bool in_this_base(int seq_no, int base);
 bool not_in_this_base(int seq_no, int base);
 
-// The 32-bit pixel at index x + y * width is opaque black / exactly
-// (127, 127, 127) with alpha 127.
+// The 32-bit pixel at (x, y), index x + y * width of the packed picture, is
+// opaque black / exactly (127, 127, 127) with alpha 127.
 bool check_solid_pixel(SDL_Surface* surface, int x, int y);
 bool check_alpha_pixel(SDL_Surface* surface, int x, int y);
+// Makes the dithered shadows of a 32-bit loose frame half-transparent black
+// (true colour with `debug_goodshadows`).
+void soften_shadows(SDL_Surface* image);

@@ -1,5 +1,8 @@
 // Sequence frames: loose numbered files, "dir.ff" archives, geometry, keys,
 // shadows, picture numbers and what a reload frees.
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <limits>
 
 #include "debug.h"
@@ -387,6 +390,38 @@ TEST(SpritePixels, SolidAndAlphaPixels) {
   EXPECT_TRUE(check_solid_pixel(image.get(), 1, 1)) << "rows are x + y * width";
   EXPECT_TRUE(check_alpha_pixel(image.get(), 1, 0));
   EXPECT_FALSE(check_alpha_pixel(image.get(), 0, 0));
+}
+
+// Rows whose offset passes 2^31 bytes: three rows a gibibyte apart in a
+// reservation the kernel backs only where it is touched, so the last row
+// lies beyond the reach of an int offset.
+TEST(SpritePixels, RowsPastTwoGibibytesAreAddressedInSixtyFourBits) {
+  constexpr int pitch = 1 << 30;
+  constexpr int w = 4;
+  constexpr int h = 3;
+  const std::size_t size = static_cast<std::size_t>(pitch) * (h - 1) + w * 4;
+  void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(memory, MAP_FAILED);
+  SDLSurfacePtr image(SDL_CreateRGBSurfaceWithFormatFrom(memory, w, h, 32, pitch, SDL_PIXELFORMAT_BGRA32));
+  ASSERT_NE(image, nullptr) << SDL_GetError();
+  auto last_row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(memory) + static_cast<std::size_t>(pitch) * (h - 1));
+  const SDL_PixelFormat* f = image->format;
+  // A dithered shadow dot, the transparent gap, the next dot, then white.
+  Uint32 row[w] = {SDL_MapRGBA(f, 0, 0, 0, 255), SDL_MapRGBA(f, 0, 0, 0, 0), SDL_MapRGBA(f, 0, 0, 0, 255),
+                   SDL_MapRGBA(f, 255, 255, 255, 255)};
+  std::copy(row, row + w, last_row);
+  EXPECT_TRUE(check_solid_pixel(image.get(), 2, h - 1));
+  EXPECT_FALSE(check_solid_pixel(image.get(), 1, h - 1));
+  soften_shadows(image.get());
+  std::vector<int> alphas;
+  for (int x = 0; x < w; x++) {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(last_row[x], f, &r, &g, &b, &a);
+    alphas.push_back(r == 0 && g == 0 && b == 0 ? a : -1);
+  }
+  EXPECT_EQ(alphas, (std::vector<int>{127, 127, 255, -1})) << "the last row is softened where it lies";
+  image.reset();
+  munmap(memory, size);
 }
 
 TEST(SpriteTables, OutOfTableSequencesAreRefused) {
