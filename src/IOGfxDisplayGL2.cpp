@@ -418,7 +418,7 @@ SDL_Surface* IOGfxDisplayGL2::screenshot(SDL_Rect* rect) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(area.x, dh - area.y - area.h, area.w, area.h, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8, rows.data());
   for (int y = 0; y < area.h; y++)
-    std::memcpy(gfx_primitives_row(shot, y),
-                rows.data() + static_cast<size_t>(area.h - 1 - y) * area.w, 4 * static_cast<size_t>(area.w));
+    std::memcpy(gfx_primitives_row(shot, y), rows.data() + static_cast<size_t>(area.h - 1 - y) * area.w,
+                4 * static_cast<size_t>(area.w));
   return shot;
 }
