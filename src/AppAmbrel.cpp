@@ -85,8 +85,25 @@ static void push_quit() {
   SDL_PushEvent(&quit);
 }
 
+// The GUI's wishes come from its last frame. An open menu counts as wanting
+// the keyboard too: the GUI closes it on Escape, which must not also open the
+// game's own menu.
 static bool debug_interface_wants_keyboard() {
-  return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureKeyboard;
+  return ImGui::GetCurrentContext() != nullptr &&
+         (ImGui::GetIO().WantCaptureKeyboard || ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup));
+}
+
+static bool debug_interface_wants_mouse() {
+  return ImGui::GetCurrentContext() != nullptr && ImGui::GetIO().WantCaptureMouse;
+}
+
+static bool is_keyboard_event(const SDL_Event* ev) {
+  return ev->type == SDL_KEYDOWN || ev->type == SDL_KEYUP || ev->type == SDL_TEXTINPUT || ev->type == SDL_TEXTEDITING;
+}
+
+static bool is_mouse_event(const SDL_Event* ev) {
+  return ev->type == SDL_MOUSEMOTION || ev->type == SDL_MOUSEBUTTONDOWN || ev->type == SDL_MOUSEBUTTONUP ||
+         ev->type == SDL_MOUSEWHEEL;
 }
 
 static bool is_key_event(const SDL_Event* ev) { return ev->type == SDL_KEYDOWN || ev->type == SDL_KEYUP; }
@@ -166,25 +183,27 @@ static void hot_key(const SDL_Event* ev) {
   }
 }
 
-// While the debug interface has the keyboard, what is queued goes to it and
-// to the console; a window close still ends the loop and the release of a
-// held key still reaches the key tables.
-static void drain_for_debug_interface(App& app) {
-  SDL_Event queued;
-  while (SDL_PollEvent(&queued)) {
-    SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
-    pluxc_console_process_key(&queued);
-    dbg_imgui_process_event(&queued);
-    if (queued.type == SDL_QUIT) app.run = 0;
-    if (is_held_key_release(&queued)) input_update(&queued);
-  }
+// A keyboard or mouse event the debug interface has taken: the game sees only
+// the release of a key it holds (or the player walks on) and the Alt hot keys.
+static void debug_interface_input(SDL_Event* ev) {
+  if (!is_keyboard_event(ev)) return;
+  pluxc_console_process_key(ev);
+  if (is_held_key_release(ev))
+    input_update(ev);
+  else if (ev->type == SDL_KEYDOWN && (ev->key.keysym.mod & KMOD_ALT))
+    hot_key(ev);
 }
 
 void AppAmbrel::input(SDL_Event* ev) {
-  if (debug_interface_wants_keyboard()) {
-    drain_for_debug_interface(*this);
-    if (is_held_key_release(ev)) input_update(ev);
-    ambrel_update_mouse(ev);
+  // Whoever has the input, the picture follows the window's size.
+  if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g_display != nullptr)
+    g_display->onSizeChange(ev->window.data1, ev->window.data2);
+
+  bool wants_keyboard = debug_interface_wants_keyboard();
+  // The GUI's text fields need text events, which input start-up turns off.
+  if (wants_keyboard) SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+  if ((wants_keyboard && is_keyboard_event(ev)) || (is_mouse_event(ev) && debug_interface_wants_mouse())) {
+    debug_interface_input(ev);
     return;
   }
 
@@ -193,9 +212,6 @@ void AppAmbrel::input(SDL_Event* ev) {
     if (sc == SCANCODE_SCREEN_KEYBOARD && g_display != nullptr) g_display->toggleScreenKeyboard();
     if (sc == SCANCODE_BACK) push_quit();
   }
-  if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_SIZE_CHANGED && g_display != nullptr)
-    g_display->onSizeChange(ev->window.data1, ev->window.data2);
-
   log_touch(ev);
   touchConv.convertInput(ev);
 

@@ -428,24 +428,112 @@ TEST_F(AppInputTest, ConsoleHotKeyShowsOnlyInDebugMode) {
   log_debug_off();
 }
 
-TEST_F(AppInputTest, WhileTheDebugInterfaceHasTheKeyboardQuitAndReleasesStillCount) {
-  ImGui::CreateContext();
+// The GUI as the last frame left it: what it asked for, and a menu open.
+class GuiContext {
+ public:
+  GuiContext() {
+    ImGui::CreateContext();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  }
+  ~GuiContext() { ImGui::DestroyContext(); }
+  GuiContext(const GuiContext&) = delete;
+  GuiContext& operator=(const GuiContext&) = delete;
+  // One frame that leaves a popup open (as a menu of the menu bar does) or
+  // none; the GUI's wishes are set afterwards, as its next frame would.
+  void frame(bool menu_open, bool keyboard, bool mouse) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(640, 480);
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    if (menu_open) {
+      ImGui::OpenPopup("menu");
+      if (ImGui::BeginPopup("menu")) {
+        ImGui::TextUnformatted("Quit");
+        ImGui::EndPopup();
+      }
+    }
+    ImGui::Render();
+    io.WantCaptureKeyboard = keyboard;
+    io.WantCaptureMouse = mouse;
+  }
+};
+
+// Drives whole main-loop passes; the game's frame is left out.
+class LoopApp : public QuietApp {
+ public:
+  void logic() override {}
+};
+
+TEST_F(AppInputTest, WhatTheDebugInterfaceTakesNeverReachesTheGame) {
+  struct Case {
+    const char* name;
+    bool menu_open, keyboard, mouse;
+    SDL_Event ev;
+    int key_state, click;
+  };
+  SDL_Event escape = key_event(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  SDL_Event click = typed_event(SDL_MOUSEBUTTONDOWN);
+  click.button.button = SDL_BUTTON_LEFT;
+  const Case cases[] = {
+      {"Escape while a GUI field has the keyboard", false, true, false, escape, 0, 0},
+      {"Escape that closes an open debug menu", true, false, true, escape, 0, 0},
+      {"a click on the debug menu bar", false, false, true, click, 0, 0},
+      {"a click with a debug menu open", true, false, true, click, 0, 0},
+      {"a click while the GUI wants the keyboard only", false, true, false, click, 0, 1},
+      {"Escape while the GUI wants the mouse only", false, false, true, escape, 1, 0},
+      {"Escape with the GUI wanting nothing", false, false, false, escape, 1, 0},
+  };
+  GuiContext gui;
+  for (const Case& c : cases) {
+    input_init();
+    input_reset();
+    gui.frame(c.menu_open, c.keyboard, c.mouse);
+    SDL_Event ev = c.ev;
+    app.input(&ev);
+    EXPECT_EQ(input_getscancodestate(SDL_SCANCODE_ESCAPE), c.key_state) << c.name;
+    EXPECT_EQ(input_getscancodejustpressed(SDL_SCANCODE_ESCAPE), c.key_state) << c.name;
+    EXPECT_EQ(mouse1, c.click) << c.name;
+  }
+}
+
+TEST_F(AppInputTest, WhileTheDebugInterfaceHasTheMouseTheChoiceMenuStaysPut) {
+  GuiContext gui;
+  gui.frame(false, false, true);
+  game_choice.active = 1;
+  SDL_Event motion = typed_event(SDL_MOUSEMOTION);
+  motion.motion.yrel = -7;
+  app.input(&motion);
+  game_choice.active = 0;
+  EXPECT_EQ(play.mouse, 0);
+}
+
+TEST_F(AppInputTest, WhileTheDebugInterfaceHasTheKeyboardQuitReleasesAndHotKeysStillCount) {
+  GuiContext gui;
+  gui.frame(false, true, true);
+  LoopApp loop;
   hold(SDL_SCANCODE_RIGHT);
-  ImGui::GetIO().WantCaptureKeyboard = true;
   SDL_Event quit = typed_event(SDL_QUIT);
   SDL_PushEvent(&quit);
   SDL_Event release = key_event(SDL_KEYUP, SDL_SCANCODE_RIGHT);
   SDL_PushEvent(&release);
   SDL_Event letter = key_event(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w);
   SDL_PushEvent(&letter);
+  drawhard = false;
+  SDL_Event hardness = key_event(SDL_KEYDOWN, SDL_SCANCODE_H, SDLK_h, KMOD_LALT);
+  SDL_PushEvent(&hardness);
   SDL_Event ev = key_event(SDL_KEYDOWN, SDL_SCANCODE_E, SDLK_e);
-  app.input(&ev);
-  EXPECT_EQ(app.run, 0) << "a window close while typing in the debug interface must end the loop";
+  SDL_PushEvent(&ev);
+  loop.one_iter();
+  EXPECT_EQ(loop.run, 0) << "a window close while typing in the debug interface must end the loop";
   EXPECT_EQ(input_getscancodestate(SDL_SCANCODE_RIGHT), 0) << "the player would walk on";
   EXPECT_EQ(input_getscancodestate(SDL_SCANCODE_W), 0);
   EXPECT_EQ(input_getscancodestate(SDL_SCANCODE_E), 0);
+  EXPECT_EQ(input_getscancodestate(SDL_SCANCODE_H), 0);
+  EXPECT_TRUE(drawhard) << "Alt+H works while the GUI has the keyboard";
   EXPECT_TRUE(take_queue().empty());
-  ImGui::DestroyContext();
+  drawhard = false;
 }
 
 SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID device = 7) {
@@ -587,6 +675,27 @@ TEST_F(AppInputTest, WindowSizeChangesReachTheDisplay) {
   app.input(&resized);
   g_display = nullptr;
   EXPECT_EQ(display.sizes, (std::vector<std::pair<int, int>>{{800, 600}}));
+}
+
+TEST_F(AppInputTest, WindowSizeChangesReachTheDisplayWhileTheDebugInterfaceHasTheInput) {
+  GuiContext gui;
+  gui.frame(true, true, true);
+  RecordingDisplay display(640, 480);
+  g_display = &display;
+  LoopApp loop;
+  SDL_Event resized = typed_event(SDL_WINDOWEVENT);
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.data1 = 1024;
+  resized.window.data2 = 768;
+  SDL_PushEvent(&resized);
+  SDL_Event letter = key_event(SDL_KEYDOWN, SDL_SCANCODE_W, SDLK_w);
+  SDL_PushEvent(&letter);
+  resized.window.data1 = 800;
+  resized.window.data2 = 600;
+  SDL_PushEvent(&resized);
+  loop.one_iter();
+  g_display = nullptr;
+  EXPECT_EQ(display.sizes, (std::vector<std::pair<int, int>>{{1024, 768}, {800, 600}}));
 }
 
 TEST_F(AppInputTest, MouseInAScaledWindowIsTakenToScreenCoordinates) {
