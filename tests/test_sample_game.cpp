@@ -117,6 +117,81 @@ TEST_F(SampleGame, TilesetsLoadAndShareOnePalette) {
   EXPECT_FALSE(has_error(log)) << log.text();
 }
 
+// Palette entry at (x, y) of an 8-bit picture.
+uint8_t index_at(SDL_Surface* picture, int x, int y) {
+  return static_cast<const uint8_t*>(picture->pixels)[y * picture->pitch + x];
+}
+
+TEST_F(SampleGame, TilesShowOnlyTheirArtAndNoNumbers) {
+  for (int sheet : {1, 2, 8, 10, 14, 19, 41}) {
+    std::string name = std::string("Ts") + (sheet < 10 ? "0" : "") + std::to_string(sheet) + ".bmp";
+    SDL_Surface* picture = SDL_LoadBMP((game() / "tiles" / name).c_str());
+    ASSERT_NE(picture, nullptr) << name;
+    int differing = 0;
+    for (int square = 0; square < sample::SQUARES_DRAWN; square++)
+      for (int y = 0; y < 50; y++)
+        for (int x = 0; x < 50; x++)
+          differing +=
+              index_at(picture, square % 12 * 50 + x, square / 12 * 50 + y) != sample::tile_pixel(sheet, square, x, y);
+    EXPECT_EQ(differing, 0) << name << ": pixels that are not the tile's own art";
+    SDL_FreeSurface(picture);
+  }
+}
+
+// The pictures the inventory and the choice menu draw over other pictures:
+// the cursor and the marks keep the item visible, the menu's pieces back
+// the whole text area, and the gauge's pieces meet around the magic icon.
+TEST_F(SampleGame, OverlaysFitWhatTheyAreDrawnOver) {
+  auto picture = [&](const char* file) {
+    SDL_Surface* p = SDL_LoadBMP((game() / "graphics" / "status" / file).c_str());
+    EXPECT_NE(p, nullptr) << file;
+    return p;
+  };
+  for (const char* file : {"inv-02.bmp", "inv-03.bmp", "inv-04.bmp", "inv-05.bmp"}) {
+    SDL_Surface* p = picture(file);
+    if (p == nullptr) continue;
+    EXPECT_NE(index_at(p, 0, p->h / 2), sample::INK_WHITE) << file << ": an inked rim";
+    EXPECT_EQ(index_at(p, p->w / 2, p->h / 2), sample::INK_WHITE) << file << ": a see-through middle";
+    SDL_FreeSurface(p);
+  }
+
+  // Where the renderer puts the pieces of sequence 30.
+  struct Piece {
+    const char* file;
+    int x, y;
+  };
+  const Piece pieces[] = {{"menu-02.bmp", 48, 44}, {"menu-03.bmp", 217, 86}, {"menu-04.bmp", 397, 45}};
+  std::vector<SDL_Surface*> loaded;
+  for (const Piece& piece : pieces) loaded.push_back(picture(piece.file));
+  auto backed = [&](int x, int y) {
+    for (std::size_t i = 0; i < loaded.size(); i++) {
+      SDL_Surface* p = loaded[i];
+      int px = x - pieces[i].x, py = y - pieces[i].y;
+      if (p != nullptr && px >= 0 && py >= 0 && px < p->w && py < p->h && index_at(p, px, py) != sample::INK_WHITE)
+        return true;
+    }
+    return false;
+  };
+  int bare = 0;
+  // The options' box (184..463 x 94..435) and the arrows beside it.
+  for (int y = 94; y < 435; y += 3)
+    for (int x = 126; x < 486; x += 3) bare += !backed(x, y);
+  EXPECT_EQ(bare, 0) << "points of the menu drawn straight over the scene";
+  for (SDL_Surface* p : loaded) SDL_FreeSurface(p);
+
+  SDL_Surface* vertical = picture("bar-06.bmp");
+  SDL_Surface* horizontal = picture("bar-07.bmp");
+  ASSERT_TRUE(vertical != nullptr && horizontal != nullptr);
+  // Left piece from y 411 down to the bottom piece at 466; top piece from x
+  // 149 across to the right piece at 215.
+  EXPECT_EQ(vertical->h, 466 - 411);
+  EXPECT_EQ(horizontal->w, 215 + vertical->w - 149);
+  EXPECT_LT(vertical->w, vertical->h / 4) << "the vertical piece is upright";
+  EXPECT_LT(horizontal->h, horizontal->w / 4) << "the horizontal piece lies flat";
+  SDL_FreeSurface(vertical);
+  SDL_FreeSurface(horizontal);
+}
+
 TEST_F(SampleGame, PaletteKeepsBlackWhiteAndNearWhite) {
   const auto& palette = sample::game_palette();
   auto rgb = [](SDL_Color c) { return std::vector<int>{c.r, c.g, c.b}; };

@@ -339,7 +339,8 @@ static uint8_t brick(const Theme& t, int sheet, int square, int x, int y, int bw
                t.level + static_cast<int>(hash(sheet, square, id, 9) % 50) - 25 + grain(sheet, square, x, y, 14));
 }
 
-static uint8_t square_pixel(int sheet, int square, int x, int y) {
+uint8_t tile_pixel(int sheet, int square, int x, int y) {
+  if (sheet < 1 || sheet > TILESETS) throw std::out_of_range("tileset " + std::to_string(sheet));
   const Theme& t = THEMES[sheet - 1];
   // Squares of one sheet differ in brightness and pattern phase.
   int tone = (square % 6) * 8 - 20 + (square / 12) * 3;
@@ -424,16 +425,11 @@ static uint8_t square_pixel(int sheet, int square, int x, int y) {
 }
 
 SDLSurfacePtr tileset_sheet(int sheet) {
-  if (sheet < 1 || sheet > TILESETS) throw std::out_of_range("tileset " + std::to_string(sheet));
   Canvas c(TILESET_W, TILESET_H, INK_BLACK);
   for (int square = 0; square < SQUARES_DRAWN; square++) {
     int left = square % 12 * 50, top = square / 12 * 50;
     for (int y = 0; y < 50; y++)
-      for (int x = 0; x < 50; x++) c.dot(left + x, top + y, square_pixel(sheet, square, x, y));
-    // The tile number, small, with a dark shadow so it reads on any ground.
-    std::string number = std::to_string(tile_of(sheet, square));
-    text(c, left + 3, top + 3, number, 1, shade(Ramp::grey, 10));
-    text(c, left + 2, top + 2, number, 1, INK_NEAR_WHITE);
+      for (int x = 0; x < 50; x++) c.dot(left + x, top + y, tile_pixel(sheet, square, x, y));
   }
   return c.picture();
 }
@@ -545,6 +541,32 @@ static void panel(Canvas& c, Ramp tint, char label) {
   }
 }
 
+// A frame drawn over a picture of the same size: only its rim is inked, the
+// middle keeps the canvas's key colour so the picture shows through.
+static void ring(Canvas& c, Ramp tint) {
+  const int rim = 3;
+  for (int y = 0; y < c.h; y++)
+    for (int x = 0; x < c.w; x++) {
+      int edge = std::min({x, y, c.w - 1 - x, c.h - 1 - y});
+      if (edge < rim) c.dot(x, y, shade(tint, edge == 1 ? 230 : 120));
+    }
+}
+
+// The part of the menu backdrop (a dark panel with a light rim, see
+// MENU_BACKDROP) that falls on a piece drawn at screen (left, top); the
+// rest of the piece keeps the key colour.
+static void menu_piece(Canvas& c, int left, int top) {
+  const SDL_Rect& b = MENU_BACKDROP;
+  for (int y = 0; y < c.h; y++)
+    for (int x = 0; x < c.w; x++) {
+      int sx = left + x - b.x, sy = top + y - b.y;
+      if (sx < 0 || sy < 0 || sx >= b.w || sy >= b.h) continue;
+      int edge = std::min({sx, sy, b.w - 1 - sx, b.h - 1 - sy});
+      uint8_t ink = edge < 2 ? shade(Ramp::brown, 50) : edge < 6 ? shade(Ramp::sand, 190) : shade(Ramp::blue, 24);
+      c.dot(x, y, ink);
+    }
+}
+
 SDLSurfacePtr sprite_frame(const FrameSpec& s, int dir, int frame, bool archive) {
   Canvas c(s.w, s.h, archive ? INK_BLACK : INK_WHITE);
   int w = s.w, h = s.h;
@@ -646,6 +668,12 @@ SDLSurfacePtr sprite_frame(const FrameSpec& s, int dir, int frame, bool archive)
     }
     case Look::shadow:
       c.ellipse(w / 2, h / 2, w / 2 - 1, h / 2 - 1, shade(Ramp::grey, 30));
+      break;
+    case Look::ring:
+      ring(c, s.tint);
+      break;
+    case Look::menu:
+      menu_piece(c, s.left, s.top);
       break;
   }
   return c.picture();

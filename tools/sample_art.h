@@ -49,9 +49,11 @@ WallPart wall_part(int square);
 // Whether cell (x, y) of a 50 x 50 square lies in the wall part.
 bool in_wall_part(WallPart part, int x, int y);
 
-// Tileset `sheet` (1..41), 600 x 400, 8 bits, game palette; every square
-// carries its tile number in small digits.
+// Tileset `sheet` (1..41), 600 x 400, 8 bits, game palette.
 SDLSurfacePtr tileset_sheet(int sheet);
+// The palette entry at (x, y) of square `square` of tileset `sheet`: what a
+// test expects where that tile is drawn.
+uint8_t tile_pixel(int sheet, int square, int x, int y);
 SDLSurfacePtr splash_picture();  // 640 x 480
 SDLSurfacePtr title_picture();   // 640 x 480
 // A small picture whose palette is the dusk palette.
@@ -79,7 +81,9 @@ enum class Look {
   arrow,
   gem,
   plate,
-  shadow
+  shadow,
+  ring,
+  menu
 };
 struct FrameSpec {
   Look look;
@@ -88,7 +92,12 @@ struct FrameSpec {
   Ramp tint = Ramp::stone;
   // Digit glyph, arrow or panel label; 0 = none.
   char label = 0;
+  // Where a piece of the menu backdrop is drawn on the screen.
+  int left = 0;
+  int top = 0;
 };
+// The screen area the choice menu's backdrop covers, in screen pixels.
+inline constexpr SDL_Rect MENU_BACKDROP = {108, 60, 400, 380};
 SDLSurfacePtr sprite_frame(const FrameSpec& spec, int dir, int frame, bool archive);
 
 }  // namespace sample

@@ -131,21 +131,41 @@ const std::vector<Declaration>& declarations() {
   return all;
 }
 
+// The choice menu's backdrop pieces: frame, screen position and size. Each
+// covers its share of MENU_BACKDROP; the first also spans the band above
+// the middle piece.
+struct MenuPiece {
+  int frame, left, top, w, h;
+};
+constexpr MenuPiece MENU_PIECES[] = {{2, 48, 44, 349, 396}, {3, 217, 86, 180, 354}, {4, 397, 45, 111, 395}};
+
 // Pictures that differ from their declaration's art by frame: the status
-// bar's pieces, the digits' glyphs, the inventory and its marks.
+// bar's pieces (the gauge's vertical piece runs from y 411 to the bottom
+// piece at 466, the horizontal one from x 149 past the right piece at
+// 215), the digits' glyphs, the inventory, its cursor and marks, and the
+// menu's backdrop.
 FrameSpec frame_art(const Declaration& d, int frame) {
   FrameSpec art = d.art;
   if (d.number == 180) {
-    static constexpr int W[] = {20, 20, 640, 60, 60, 12, 12};
-    static constexpr int H[] = {400, 400, 80, 12, 12, 20, 20};
+    static constexpr int W[] = {20, 20, 640, 60, 60, 4, 70};
+    static constexpr int H[] = {400, 400, 80, 12, 12, 55, 4};
     art.w = W[frame - 1];
     art.h = H[frame - 1];
+    if (frame >= 6) art.tint = Ramp::fire;
   } else if (d.art.look == Look::digit) {
     art.label = frame <= 9 ? static_cast<char>('0' + frame) : frame == 10 ? '0' : '/';
+  } else if (d.number == 30) {
+    for (const MenuPiece& piece : MENU_PIECES)
+      if (piece.frame == frame) art = {Look::menu, piece.w, piece.h, art.tint, 0, piece.left, piece.top};
   } else if (d.number == 423) {
     if (frame == 1) {
       art.w = 600;
       art.h = 400;
+    } else if (frame <= 5) {
+      // Cursor (two blink colours), weapon mark, magic mark.
+      static constexpr Ramp RIM[] = {Ramp::fire, Ramp::sand, Ramp::red, Ramp::purple};
+      art.look = Look::ring;
+      art.tint = RIM[frame - 2];
     } else if (frame == 7 || frame == 8) {
       art.w = 176;
       art.h = 40;
