@@ -200,15 +200,16 @@ bool IOGfxDisplayGL2::createRenderer() {
   return true;
 }
 
-// A 640 x 480 texture of `internal_format`, or 0 with the GL error code.
-static GLuint make_render_texture(GLint internal_format, GLenum& error) {
+// A 640 x 480 texture, or 0 with the GL error code. It keeps no alpha: the
+// frame's fourth byte is padding (0), and the GUI's "Game Display" window
+// blends the picture by its alpha.
+static GLuint make_render_texture(GLenum& error) {
   while (glGetError() != GL_NO_ERROR) {
   }
   GLuint texture = 0;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, internal_format, GFX_SCREEN_W, GFX_SCREEN_H, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, GFX_SCREEN_W, GFX_SCREEN_H, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   error = glGetError();
@@ -219,13 +220,13 @@ static GLuint make_render_texture(GLint internal_format, GLenum& error) {
 
 bool IOGfxDisplayGL2::createRenderTexture() {
   GLenum error = GL_NO_ERROR;
-  render_texture_linear = make_render_texture(GL_RGB8, error);
+  render_texture_linear = make_render_texture(error);
   if (render_texture_linear == 0) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Unable to create render texture: %s",
                  ("OpenGL error " + std::to_string(error)).c_str());
     return false;
   }
-  render_texture_nearest = make_render_texture(GL_RGBA8, error);
+  render_texture_nearest = make_render_texture(error);
   if (render_texture_nearest == 0) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Unable to create debug render texture: %s",
                  ("OpenGL error " + std::to_string(error)).c_str());

@@ -22,7 +22,7 @@ class IOGfxDisplayGL2 : public IOGfxDisplay {
   ShaderBlock color_block;
   int color_loc = -1;                   // the tint uniform "myColor"
   unsigned render_texture_linear = 0;   // 640 x 480 RGB
-  unsigned render_texture_nearest = 0;  // 640 x 480 RGBA
+  unsigned render_texture_nearest = 0;  // 640 x 480 RGB
 
   IOGfxDisplayGL2(int w, int h, Uint32 flags);
   ~IOGfxDisplayGL2() override;

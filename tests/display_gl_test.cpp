@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include <epoxy/gl.h>
 
@@ -153,6 +154,23 @@ TEST_F(OpenGL, InterpolationSettingSwitchesFilteringAtTheNextFlip) {
   dbg.debug_interp = false;
   SDLSurfacePtr second(shown());
   EXPECT_EQ(filters(), (std::pair<GLint, GLint>{GL_NEAREST, GL_NEAREST}));
+}
+
+TEST_F(OpenGL, TheGameDisplayWindowsPictureIsOpaqueWhicheverTheFilter) {
+  start(640, 480);
+  auto* display = static_cast<IOGfxDisplayGL2*>(g_display);
+  // The back buffer's fourth byte is padding, 0 in every pixel.
+  fill_back(xrgb(200, 100, 50));
+  for (bool interp : {false, true}) {
+    dbg.debug_interp = interp;
+    SDLSurfacePtr shot(shown());
+    std::vector<Uint32> texels(static_cast<size_t>(GFX_SCREEN_W) * GFX_SCREEN_H);
+    glBindTexture(GL_TEXTURE_2D, interp ? display->render_texture_linear : display->render_texture_nearest);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, texels.data());
+    EXPECT_EQ(texels[240 * GFX_SCREEN_W + 320], 0xFF000000u | xrgb(200, 100, 50))
+        << (interp ? "linear" : "nearest") << ": the GUI blends the picture by its alpha";
+  }
+  dbg.debug_interp = false;
 }
 
 TEST_F(OpenGL, GameDrawingSwitchOffShowsNoGame) {
