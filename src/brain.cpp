@@ -429,7 +429,7 @@ void done_moving(int sprite) {
   sp& s = spr[sprite];
   s.move_active = 0;
   s.move_nohard = 0;
-  if (s.move_script > 0) scripting_resume_script(s.move_script);
+  scripting_resume_ticket(s.move_script);
 }
 
 int autoreverse(int sprite) {

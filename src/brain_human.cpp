@@ -409,7 +409,7 @@ void process_bow(int sprite) {
   if (!sjoy.joybit[ACTION_ATTACK]) {
     bow.active = 0;
     bow.last_power = bow.time;
-    scripting_resume_script(bow.script);
+    scripting_resume_ticket(bow.script);
   }
 }
 

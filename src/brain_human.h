@@ -6,11 +6,13 @@
 
 #include <SDL.h>
 
+#include "scripting.h"
+
 struct attackinfo_struct {
   int time;  // charge, 0..500
   int active;
-  int script;  // resumed when the bow is released
-  int hitme;   // charging runs
+  script_ticket script;  // resumed when the bow is released
+  int hitme;             // charging runs
   int last_power;
   Uint32 wait;       // a diagonal aim holds until then
   Uint32 pull_wait;  // next charge step

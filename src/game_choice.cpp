@@ -32,7 +32,7 @@ static constexpr int ARROW_FRAMES = 7;
 static constexpr Uint32 ARROW_FRAME_MS = 100;
 
 void game_choice_clear() {
-  std::memset(&game_choice, 0, sizeof game_choice);
+  game_choice = game_choice_struct{};
   play.mouse = 0;
 }
 
@@ -41,7 +41,7 @@ void game_choice_start(int script, int nb_choices) {
   game_choice.active = 1;
   game_choice.page = 1;
   game_choice.cur_view = 1;
-  game_choice.script = script;
+  game_choice.script = scripting_ticket(script);
   game_choice.last = std::clamp(nb_choices, 0, GAME_CHOICE_MAX_OPTIONS);
   if (SDL_SetRelativeMouseMode(SDL_TRUE) < 0)
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🐀 Relative mouse positionning not supported on this platform.");
@@ -154,7 +154,7 @@ void game_choice_logic() {
   game_choice_stop();
   if (presult != nullptr) *presult = count > 0 ? g.line_return[g.cur] : 0;
   SoundPlayEffect(CHOSEN_EFFECT, EFFECT_RATE, 0, 0, 0);
-  if (g.script != 0) scripting_resume_script(g.script);
+  scripting_resume_ticket(g.script);
 }
 
 std::string game_choice_action_name(int action) {

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "scripting.h"
+
 inline constexpr int GAME_CHOICE_MAX_OPTIONS = 20;   // options 1..20
 inline constexpr int GAME_CHOICE_TITLE_SIZE = 3000;  // with its terminator
 inline constexpr int GAME_CHOICE_LINE_SIZE = 101;    // with its terminator
@@ -23,7 +25,7 @@ inline constexpr int GAME_CHOICE_BOX_RIGHT = 463;
 
 struct game_choice_struct {
   int active;                           // 1 while the menu is open
-  int script;                           // slot resumed when an option is chosen, 0 none
+  script_ticket script;                 // resumed when an option is chosen
   char buffer[GAME_CHOICE_TITLE_SIZE];  // title, "" = none
   int color;                            // title colour: 1..15 an entry of font_colors, else the default
   char line[GAME_CHOICE_MAX_OPTIONS + 1][GAME_CHOICE_LINE_SIZE];  // option texts, 1..20 used

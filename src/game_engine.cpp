@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <tweeny/tweeny.h>
 
@@ -343,7 +344,7 @@ Uint32 but_timer = 0;
 int process_downcycle = 0;
 int process_upcycle = 0;
 Uint32 cycle_clock = 0;
-int cycle_script = 0;
+script_ticket cycle_script{};
 Uint32 truecolor_fade_lasttick = 0;
 int process_warp = 0;
 
@@ -779,9 +780,7 @@ void process_warp_man() {
 static void end_fade(int& running) {
   running = 0;
   truecolor_fade_lasttick = 0;
-  const int script = cycle_script;
-  cycle_script = 0;
-  if (script != 0) scripting_resume_script(script);
+  scripting_resume_ticket(std::exchange(cycle_script, {}));
 }
 
 // Ticks since the last true-colour step; false on the first step, which
@@ -890,7 +889,7 @@ void process_show_bmp() {
   for (int b = 1; b <= 6; b++) pressed = pressed || sjoy.button[b] != 0;
   if (!pressed) return;
   showb.active = 0;
-  scripting_resume_script(showb.script);
+  scripting_resume_ticket(showb.script);
   showb.stime = static_cast<int>(thisTickCount + PICTURE_CLOSE_STIME);
   but_timer = thisTickCount + PICTURE_CLOSE_KEY_PAUSE;
   const int text = say_text_xy("", 1, 440, 0);
@@ -904,7 +903,7 @@ void game_engine_rules_reset() {
   but_timer = 0;
   process_downcycle = process_upcycle = process_warp = 0;
   cycle_clock = 0;
-  cycle_script = 0;
+  cycle_script = {};
   truecolor_fade_lasttick = 0;
   process_count = 0;
   warp_sprite = {};

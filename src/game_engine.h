@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "scripting.h"
+
 // ---- Screen loading and sprite placement ---------------------------------------
 
 // Loads screen record `mapdat_num` into cur_ed_screen: 0, or -1 (nothing
@@ -35,7 +37,7 @@ struct show_bmp {
   int active;
   int showdot;
   int reserved;
-  int script;
+  script_ticket script;  // resumed when the picture is dismissed
   int stime;
   int picframe;
 };
@@ -49,7 +51,7 @@ extern Uint32 but_timer;
 extern int process_downcycle;
 extern int process_upcycle;
 extern Uint32 cycle_clock;
-extern int cycle_script;
+extern script_ticket cycle_script;
 extern Uint32 truecolor_fade_lasttick;
 // Editor sprite of the armed warp, 0 = none.
 extern int process_warp;

@@ -13,6 +13,7 @@
 
 #include "IOGfxSurface.h"
 #include "rect.h"
+#include "scripting.h"
 
 // Fields in the order of the game's sprite record; comments only where the
 // name does not say it. Times are game-clock milliseconds.
@@ -69,10 +70,10 @@ struct sp {
   SDL_Color text_cache_color = {};
   int script = 0;
   int sound = 0;
-  int say_stop_callback = 0;
+  script_ticket say_stop_callback;  // resumed when the text goes
   int freeze = 0;
   int move_active = 0;
-  int move_script = 0;
+  script_ticket move_script;  // resumed when the scripted move ends
   int move_dir = 0;
   int move_num = 0;
   int move_nohard = 0;

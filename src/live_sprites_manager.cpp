@@ -5,9 +5,11 @@
 #include "live_sprites_manager.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "live_sprite.h"
+#include "scripting.h"
 #include "sfx.h"
 
 static constexpr int BRAIN_ONCE_THEN_BACKGROUND = 5;
@@ -93,6 +95,9 @@ void lsm_remove_sprite(int sprite) {
   if (!lsm_isValidSprite(sprite)) return;
   spr[sprite].active = false;
   release_record(spr[sprite]);
+  // However a text goes (replaced, its speaker gone, a screen change), the
+  // script waiting for it goes on; from outside whatever removed it.
+  scripting_resume_next_frame(std::exchange(spr[sprite].say_stop_callback, {}));
 }
 
 unsigned lsm_creation_serial(int sprite) {

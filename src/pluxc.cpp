@@ -900,10 +900,7 @@ static bool run_called(int caller, int instance, const std::string& proc, std::s
 // The end of a called procedure: the waiting caller goes on, this instance goes.
 bool pluxc_resume_caller(int script) {
   const refinfo* r = pluxc_refinfo(script);
-  if (r == nullptr || r->proc_return == 0 || !scripting_slot_is(r->proc_return, r->proc_return_generation))
-    return false;
-  scripting_resume_script(r->proc_return);
-  return true;
+  return r != nullptr && scripting_resume_ticket({r->proc_return, r->proc_return_generation});
 }
 
 static void return_to_caller(int script, unsigned generation) {

@@ -16,6 +16,7 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -675,7 +676,11 @@ static void register_screen_builtins() {
 
 // ---- Table filling --------------------------------------------------------------------
 
+// Script lines whose wait found no free callback, reported once each.
+static std::set<std::pair<std::string, int>> waits_reported;
+
 void pluxc_bindings_init() {
+  waits_reported.clear();
   register_sprite_builtins();
   register_screen_builtins();
   register_text_builtins();
@@ -736,11 +741,15 @@ static bool silent_sprite_zero(int sprite) {
   return true;
 }
 
-// The script waits until text `text` goes. Without a text nothing would ever
-// resume it, so it then goes on at once.
+// The script waits until text `text` goes. Without a text nothing would
+// resume it, and going on at once would let a loop of such says spin within
+// one frame, so it then waits for the next frame.
 static void wait_for_text(int script, int* yield, int text) {
-  if (text == 0) return;
-  spr[text].say_stop_callback = script;
+  const script_ticket waiting = scripting_ticket(script);
+  if (text != 0)
+    spr[text].say_stop_callback = waiting;
+  else
+    scripting_resume_next_frame(waiting);
   *yield = 1;
 }
 
@@ -785,8 +794,13 @@ static void pxc_say_stop_xy(int script, int* yield, int*, char* text, int x, int
 
 static void pxc_wait(int script, int* yield, int*, int ms) {
   kill_returning_stuff(script);
-  // A full callback table leaves nothing to wake the script: it goes on.
-  if (scripting_add_callback("", ms, 0, script) != 0) *yield = 1;
+  *yield = 1;
+  if (scripting_add_callback("", ms, 0, script) != 0) return;
+  // Nothing will wake the script, which waits until it is killed: going on
+  // would let a wait loop spin within one frame for ever.
+  if (waits_reported.emplace(pluxc_script_name(script), pluxc_script_line(script)).second)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: wait(%d): no free callback, the script stays suspended",
+                 pluxc_script_name(script), pluxc_script_line(script), ms);
 }
 
 static void pxc_wait_for_button(int script, int* yield, int*) {
@@ -815,7 +829,7 @@ static void pxc_fade_down(int script, int* yield, int*) {
     process_downcycle = 1;
   }
   cycle_clock = thisTickCount + FADE_DOWN_MS;
-  cycle_script = script;
+  cycle_script = scripting_ticket(script);
   *yield = 1;
 }
 
@@ -826,7 +840,7 @@ static void pxc_fade_up(int script, int* yield, int*) {
     process_downcycle = 0;
   }
   process_upcycle = 1;
-  cycle_script = script;
+  cycle_script = scripting_ticket(script);
   *yield = 1;
 }
 

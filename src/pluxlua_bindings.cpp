@@ -948,7 +948,7 @@ int sprite_object_say(lua_State* L) {
 
 // The text resumes the calling script when it goes.
 int waiting_on(lua_State* L, int text) {
-  if (text != 0) spr[text].say_stop_callback = current_lua_script;
+  if (text != 0) spr[text].say_stop_callback = scripting_ticket(current_lua_script);
   return push_integer(L, text);
 }
 
@@ -1212,7 +1212,7 @@ int yield_say_stop_xy(lua_State* L) {
   scripting_kill_callbacks(script);
   const int made = say_text_xy(text, x, y, script);
   if (made != 0) {
-    spr[made].say_stop_callback = script;
+    spr[made].say_stop_callback = scripting_ticket(script);
     spr[made].live = 1;
   }
   play.last_talk = script;
@@ -1263,7 +1263,7 @@ int yield_fade_up(lua_State* L) {
     process_downcycle = 0;
   }
   process_upcycle = 1;
-  cycle_script = current_lua_script;
+  cycle_script = scripting_ticket(current_lua_script);
   return 0;
 }
 
@@ -1275,7 +1275,7 @@ int yield_fade_down(lua_State* L) {
   }
   process_downcycle = 1;
   cycle_clock = thisTickCount + FADE_DOWN_MS;
-  cycle_script = current_lua_script;
+  cycle_script = scripting_ticket(current_lua_script);
   return 0;
 }
 

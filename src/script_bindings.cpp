@@ -131,7 +131,7 @@ void scripting_play_sprite_sound(int sprite) { SoundPlayEffect(spr[sprite].sound
 void scripting_arm_move(int sprite, int direction, int limit, int ignore_hardness, int waiting) {
   sp& s = spr[sprite];
   s.move_active = 1;
-  s.move_script = waiting;
+  s.move_script = scripting_ticket(waiting);
   s.move_dir = direction;
   s.move_num = limit;
   s.move_nohard = ignore_hardness;
@@ -320,12 +320,12 @@ void scripting_show_bmp(const char* file, int show_map_dot, int script) {
   show_bmp(file, script);
   showb.active = 1;
   showb.showdot = show_map_dot;
-  showb.script = script;
+  showb.script = scripting_ticket(script);
 }
 
 void scripting_wait_for_button(int script) {
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "👇 waiting for button with script %d", script);
-  wait4b.script = script;
+  wait4b.script = scripting_ticket(script);
   wait4b.button = 0;
   wait4b.active = 1;
 }
@@ -337,7 +337,7 @@ void scripting_activate_bow(int script) {
   player.pframe = 1;
   bow.time = 0;
   bow.active = 1;
-  bow.script = script;
+  bow.script = scripting_ticket(script);
   bow.hitme = 0;
 }
 

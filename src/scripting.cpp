@@ -39,6 +39,16 @@ static std::array<std::unique_ptr<scriptinfo>, MAX_SCRIPTS> sinfo;
 static std::array<call_back, MAX_CALLBACKS> callback;
 static uint32_t (*game_clock)() = game_GetTicks;
 static unsigned last_generation = 0;
+// Wake-ups kept for a later callback pass, with the count of passes run
+// when each was kept: one is due once a whole pass has begun after it.
+namespace {
+struct deferred_wakeup {
+  script_ticket ticket;
+  unsigned passes;
+};
+}  // namespace
+static std::vector<deferred_wakeup> next_frame_wakeups;
+static unsigned callback_passes = 0;
 static bool lua_started = false;
 static void (*lua_initialize)(script_engine*) = nullptr;
 static void (*lua_quit)() = nullptr;
@@ -190,6 +200,42 @@ bool scripting_slot_is(int script, unsigned generation) {
   return info != nullptr && info->generation == generation;
 }
 
+script_ticket scripting_ticket(int script) {
+  const scriptinfo* info = scripting_slot(script);
+  // No load has generation 0, so the ticket of an empty slot resumes nothing.
+  return {script, info != nullptr ? info->generation : 0};
+}
+
+bool scripting_resume_ticket(script_ticket ticket) {
+  if (ticket.slot == 0) return false;
+  if (!scripting_slot_is(ticket.slot, ticket.generation)) {
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] wake-up of script %d dropped, the slot was reloaded",
+                 ticket.slot);
+    return false;
+  }
+  scripting_resume_script(ticket.slot);
+  return true;
+}
+
+void scripting_resume_next_frame(script_ticket ticket) {
+  if (ticket.slot == 0) return;
+  for (const deferred_wakeup& kept : next_frame_wakeups)
+    if (kept.ticket == ticket) return;
+  next_frame_wakeups.push_back({ticket, callback_passes});
+}
+
+// The kept wake-ups that a whole pass has begun after; those kept while they
+// run wait for the next pass.
+static void resume_deferred_wakeups() {
+  std::vector<script_ticket> due;
+  std::erase_if(next_frame_wakeups, [&](const deferred_wakeup& kept) {
+    if (kept.passes == callback_passes) return false;
+    due.push_back(kept.ticket);
+    return true;
+  });
+  for (const script_ticket& ticket : due) scripting_resume_ticket(ticket);
+}
+
 int scripting_proc_exists(int script, const char* proc) {
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_proc_exists(%d, %s)", script, proc);
   scriptinfo* info = scripting_slot(script);
@@ -260,6 +306,7 @@ void scripting_kill_all_scripts_for_real() {
   for (int k = 1; k < MAX_SCRIPTS; k++)
     if (sinfo[k]) scripting_kill_script(k);
   for (int cb = 1; cb < MAX_CALLBACKS; cb++) callback[cb].active = 0;
+  next_frame_wakeups.clear();
 }
 
 // ---- Variables -------------------------------------------------------------------
@@ -679,6 +726,7 @@ void scripting_process_callbacks() {
                  sinfo[k]->sprite);
     scripting_kill_script(k);
   }
+  resume_deferred_wakeups();
   for (int k = 1; k < MAX_CALLBACKS; k++) {
     call_back& cb = callback[k];
     if (!cb.active) continue;
@@ -702,15 +750,17 @@ void scripting_process_callbacks() {
       }
     }
   }
+  callback_passes++;
 }
 
 void scripting_kill_callback(int cb) {
   if (cb >= 0 && cb < MAX_CALLBACKS) callback[cb].active = 0;
 }
 
-// The wake-ups of `script`: its callbacks and the text sprites that would
-// resume it when they expire.
+// The wake-ups of `script`: its callbacks, the text sprites that would
+// resume it when they go and what was kept for the next frame.
 static void kill_wakeups(int script, const char* callback_message, const char* sprite_message) {
+  std::erase_if(next_frame_wakeups, [script](const deferred_wakeup& kept) { return kept.ticket.slot == script; });
   for (int k = 1; k < MAX_CALLBACKS; k++) {
     if (!callback[k].active || callback[k].owner != script) continue;
     callback[k].active = 0;
@@ -718,8 +768,8 @@ static void kill_wakeups(int script, const char* callback_message, const char* s
   }
   for (int s = 1; s <= last_sprite_created; s++) {
     sp* text = live_sprite(s);
-    if (text == nullptr || !text->active || text->brain != 8 || text->say_stop_callback != script) continue;
-    text->say_stop_callback = 0;
+    if (text == nullptr || !text->active || text->brain != 8 || text->say_stop_callback.slot != script) continue;
+    text->say_stop_callback = {};
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "%s", sprite_message);
   }
 }

@@ -79,6 +79,25 @@ scriptinfo* scripting_slot(int script);
 // True while `script` still holds the load that had `generation`.
 bool scripting_slot_is(int script, unsigned generation);
 
+// A script kept to be resumed later (by a text, a button or picture wait, a
+// fade, the bow, a scripted move, the choice menu): its slot and the load it
+// held, so that a script loaded into the slot meanwhile is never resumed.
+struct script_ticket {
+  int slot = 0;  // 0: nobody waits
+  unsigned generation = 0;
+  bool operator==(const script_ticket&) const = default;
+};
+// The ticket of the load now in `script`; one that resumes nothing for an
+// empty slot.
+script_ticket scripting_ticket(int script);
+// Resumes the ticket's script when its slot still holds that load; false
+// when nothing was resumed.
+bool scripting_resume_ticket(script_ticket ticket);
+// Resumes it in the callback pass of the next frame instead: for wake-ups
+// that come from inside another script's work, and for waits that had
+// nothing to wait on, which would otherwise spin within one frame.
+void scripting_resume_next_frame(script_ticket ticket);
+
 void scripting_kill_script(int script);
 void scripting_kill_scripts_owned_by(int sprite);
 void kill_scripts_with_inactive_sprites();

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include <utility>
 #include <vector>
 
 #include "QuestLet.h"
@@ -140,7 +141,7 @@ static void answer_waiting_script() {
   if (wait4b.button == 0) return;
   if (presult != nullptr) *presult = wait4b.button;
   wait4b.active = 0;
-  scripting_resume_script(wait4b.script);
+  scripting_resume_ticket(wait4b.script);
 }
 
 void check_joystick() {
@@ -224,10 +225,10 @@ static void process_sprite(int h, bool second_pass) {
   if (live_sprite_is_expired(h, thisTickCount)) {
     // Nothing more is done for a removed sprite: by the time the resumed
     // script returns, its slot may hold another one.
-    const int waiting = spr[h].say_stop_callback;
+    const script_ticket waiting = std::exchange(spr[h].say_stop_callback, {});
     lsm_remove_sprite(h);
     get_last_sprite();
-    if (waiting > 0) scripting_resume_script(waiting);
+    scripting_resume_ticket(waiting);
     return;
   }
   const sprite_ref me = brain_ref(h);

@@ -6,9 +6,11 @@
 
 #include <SDL.h>
 
+#include "scripting.h"
+
 // A script waiting for a button press.
 struct wait_for_button {
-  int script;  // slot to resume
+  script_ticket script;
   int button;  // the answer: 1..19, 12/14/16/18 the directions
   int active;
 };

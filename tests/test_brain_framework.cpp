@@ -249,7 +249,7 @@ TEST(ScriptedMove, DiagonalsTestXOnlyAndTheEndResumes) {
   int slot = world.attach_script(n, "mover", {});
   spr[n].move_active = 1;
   spr[n].move_nohard = 1;
-  spr[n].move_script = slot;
+  spr[n].move_script = scripting_ticket(slot);
   spr[n].move_dir = 3;
   spr[n].move_num = 102;
   spr[n].speed = 1;

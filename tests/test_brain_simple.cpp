@@ -119,7 +119,7 @@ TEST(OneTimeBrainForReal, EndedMoveResumesItsScriptAndTheBrainGoesOn) {
   spr[n].move_active = 1;
   spr[n].move_dir = 6;
   spr[n].move_num = 100;  // already passed: the move ends at once
-  spr[n].move_script = slot;
+  spr[n].move_script = scripting_ticket(slot);
   one_time_brain_for_real(n);
   EXPECT_TRUE(w.happened("resume mover"));
   EXPECT_EQ(spr[n].move_active, 0);

@@ -209,7 +209,7 @@ TEST_F(GameBuiltins, TheBowPoseWaitsForTheRelease) {
   EXPECT_EQ(spr[1].pseq, 106);
   EXPECT_EQ(spr[1].pframe, 1);
   EXPECT_EQ(bow.active, 1);
-  EXPECT_EQ(bow.script, slot);
+  EXPECT_EQ(bow.script.slot, slot);
   EXPECT_EQ(bow.time, 0);
   EXPECT_EQ(bow.hitme, 0);
   EXPECT_EQ(global("&step"), 0);

@@ -122,7 +122,7 @@ TEST_F(ChoiceMenu, StartOpensAtTheFirstOptionOfTheFirstPage) {
   }
   game_choice_start(7, 25);
   EXPECT_EQ(game_choice.last, GAME_CHOICE_MAX_OPTIONS) << "the tables hold 20 options";
-  EXPECT_EQ(game_choice.script, 7);
+  EXPECT_EQ(game_choice.script.slot, 7);
 }
 
 TEST_F(ChoiceMenu, ClearZeroesTheRecordAndTheMouse) {

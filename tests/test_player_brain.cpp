@@ -259,7 +259,7 @@ TEST(Bow, ChargesToFullInSeventyTwoSteps) {
   int slot = w.attach_script(0, "archer", {});
   bow = {};
   bow.active = 1;
-  bow.script = slot;
+  bow.script = scripting_ticket(slot);
   bow.hitme = 1;
   int steps = 0;
   while (bow.time < 500 && steps < 200) {

@@ -329,7 +329,7 @@ TEST_F(ChoiceBlocks, KeywordsAndSpecialNamesInOptionsAndTitles) {
   run("  choice_start\n  SET_Y 100\n  Set_Title_Color 2\n  TITLE_START\n  &current_script here\n  Title_End\n"
       "  \"slot &current_script\"\n  CHOICE_END\n");
   ASSERT_EQ(game_choice.active, 1);
-  const std::string slot = std::to_string(game_choice.script);
+  const std::string slot = std::to_string(game_choice.script.slot);
   EXPECT_EQ(game_choice.newy, 100);
   EXPECT_EQ(game_choice.color, 2);
   EXPECT_EQ(std::string(game_choice.buffer), slot + " here\n");

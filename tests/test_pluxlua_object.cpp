@@ -305,7 +305,7 @@ TEST(LuaObjectTable, MovesAreArmedForTheSprite) {
   EXPECT_EQ(spr[s].move_dir, 6);
   EXPECT_EQ(spr[s].move_num, 400);
   EXPECT_EQ(spr[s].move_nohard, 1);
-  EXPECT_EQ(spr[s].move_script, 0);
+  EXPECT_EQ(spr[s].move_script.slot, 0);
 }
 
 TEST(LuaObjectTable, HurtRunsTheVictimsHitWithTheCallerAsEnemy) {

@@ -79,7 +79,7 @@ TEST(LuaYield, ButtonsAndPicturesResumeTheScriptThatWaits) {
   int slot = world.run("button", "yield.wait_for_button()\nplux.note('pressed')");
   EXPECT_TRUE(notes().empty());
   EXPECT_EQ(wait4b.active, 1);
-  EXPECT_EQ(wait4b.script, slot);
+  EXPECT_EQ(wait4b.script.slot, slot);
   wait4b.active = 0;
   scripting_resume_script(slot);
   EXPECT_EQ(notes(), Notes{"pressed"});
@@ -89,7 +89,7 @@ TEST(LuaYield, ButtonsAndPicturesResumeTheScriptThatWaits) {
   EXPECT_TRUE(notes().empty());
   EXPECT_EQ(showb.active, 1);
   EXPECT_EQ(showb.showdot, 1);
-  EXPECT_EQ(showb.script, slot);
+  EXPECT_EQ(showb.script.slot, slot);
   showb.active = 0;
   scripting_resume_script(slot);
   EXPECT_EQ(notes(), Notes{"closed"});
@@ -100,7 +100,7 @@ TEST(LuaYield, AFadeOutResumesWhenItEnds) {
   const int slot = world.run("dark", "yield.fade_down()\nplux.note('black')");
   EXPECT_TRUE(notes().empty());
   EXPECT_EQ(process_downcycle, 1);
-  EXPECT_EQ(cycle_script, slot);
+  EXPECT_EQ(cycle_script.slot, slot);
   LuaGameWorld::frames(100);
   EXPECT_EQ(notes(), Notes{"black"});
 }
@@ -109,11 +109,11 @@ TEST(LuaYield, AFadeOutDuringAFadeInArmsNothingAndDoesNotWait) {
   LuaGameWorld world;
   LogCapture log;
   process_upcycle = 1;
-  cycle_script = 0;
+  cycle_script = {};
   world.run("dark", "yield.fade_down()\nplux.note('went on')");
   EXPECT_EQ(notes(), Notes{"went on"});
   EXPECT_EQ(process_downcycle, 0);
-  EXPECT_EQ(cycle_script, 0);
+  EXPECT_EQ(cycle_script.slot, 0);
   EXPECT_TRUE(log.contains("[Lua] dark.lua:2: fade_down() called during fade_up(), ignoring fade_down()"))
       << log.text();
 }
@@ -126,7 +126,7 @@ TEST(LuaYield, AFadeInDuringAFadeOutIsForced) {
   EXPECT_TRUE(notes().empty());
   EXPECT_EQ(process_downcycle, 0);
   EXPECT_EQ(process_upcycle, 1);
-  EXPECT_EQ(cycle_script, slot);
+  EXPECT_EQ(cycle_script.slot, slot);
   EXPECT_TRUE(log.contains("[Lua] light.lua:2: fade_up() called during fade_down(), forcing fade_up()")) << log.text();
 }
 
@@ -153,7 +153,7 @@ TEST(LuaYield, AScriptedMoveResumesWhenItIsDone) {
   spr[s].speed = 1;
   const int slot = world.run("walker", "plux.get_sprite(" + n(s) + "):move_stop(6, 230, true)\nplux.note('arrived')");
   EXPECT_TRUE(notes().empty());
-  EXPECT_EQ(spr[s].move_script, slot);
+  EXPECT_EQ(spr[s].move_script.slot, slot);
   LuaGameWorld::frames(200);
   EXPECT_EQ(notes(), Notes{"arrived"});
   EXPECT_GE(spr[s].x, 230);
@@ -190,7 +190,7 @@ TEST(LuaYield, TheBowResumesTheScriptThatDrewIt) {
   const int slot = world.run("archer", "yield.activate_bow()\nplux.note('shot')");
   EXPECT_TRUE(notes().empty());
   EXPECT_EQ(bow.active, 1);
-  EXPECT_EQ(bow.script, slot);
+  EXPECT_EQ(bow.script.slot, slot);
 }
 
 TEST(LuaYield, RestartGameStartsAgainFromMain) {
@@ -227,7 +227,7 @@ TEST(LuaChoiceMenu, PreparedOptionsAreShownAndTheAnswerResumesTheScript) {
                              "plux.note('answered')");
   EXPECT_TRUE(notes().empty());
   EXPECT_EQ(game_choice.active, 1);
-  EXPECT_EQ(game_choice.script, slot);
+  EXPECT_EQ(game_choice.script.slot, slot);
   EXPECT_EQ(game_choice.last, 2);
   EXPECT_STREQ(game_choice.buffer, "Which way?");
   EXPECT_EQ(game_choice.newy, 120);

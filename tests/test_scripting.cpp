@@ -603,14 +603,14 @@ TEST(ScriptingCallbacks, RemovingWakeUpsTakesCallbacksAndTextSprites) {
     int other = scripting_add_callback("", 10, 0, slot + 1);
     spr[2].active = true;
     spr[2].brain = 8;
-    spr[2].say_stop_callback = slot;
+    spr[2].say_stop_callback = scripting_ticket(slot);
     last_sprite_created = 2;
     LogCapture log;
     c.kill(slot);
     EXPECT_EQ(scripting_callback(once)->active, 0);
     EXPECT_EQ(scripting_callback(repeating)->active, 0);
     EXPECT_EQ(scripting_callback(other)->active, 1);
-    EXPECT_EQ(spr[2].say_stop_callback, 0);
+    EXPECT_EQ(spr[2].say_stop_callback.slot, 0);
     EXPECT_TRUE(log.contains(c.callback_message)) << log.text();
     EXPECT_TRUE(log.contains(c.sprite_message)) << log.text();
   }

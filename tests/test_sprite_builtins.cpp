@@ -440,14 +440,14 @@ TEST(SpriteBuiltins, MoveArmsAndMoveStopWaitsForTheMove) {
   const std::string n = std::to_string(s);
   world.result_of("move(" + n + ", 6, 300, 1)");
   EXPECT_EQ(spr[s].move_active, 1);
-  EXPECT_EQ(spr[s].move_script, 0);
+  EXPECT_EQ(spr[s].move_script.slot, 0);
   EXPECT_EQ(spr[s].move_dir, 6);
   EXPECT_EQ(spr[s].move_num, 300);
   EXPECT_EQ(spr[s].move_nohard, 1);
 
   ScriptWorld::set_r(ScriptWorld::RESULT_UNSET);
   const int slot = world.run("move_stop(" + n + ", 4, 50, 0);\n&r = 9;\n");
-  EXPECT_EQ(spr[s].move_script, slot);
+  EXPECT_EQ(spr[s].move_script.slot, slot);
   EXPECT_EQ(spr[s].move_dir, 4);
   EXPECT_EQ(ScriptWorld::r(), ScriptWorld::RESULT_UNSET) << "the script waits for the move";
   scripting_resume_script(slot);

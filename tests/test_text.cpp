@@ -481,7 +481,7 @@ TEST(TextFrames, AnExpiredTextResumesTheScriptWaitingOnIt) {
   ASSERT_GT(slot, 0);
   const int n = say_text_xy("Forty characters long, give or take none", 10, 20, slot);
   ASSERT_EQ(spr[n].kill_ttl, 3080);
-  spr[n].say_stop_callback = slot;
+  spr[n].say_stop_callback = scripting_ticket(slot);
   TextWorld::frame();
   const Uint32 started = spr[n].kill_start;
   ASSERT_NE(started, 0u);

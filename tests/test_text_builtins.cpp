@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <clocale>
+#include <functional>
 #include <cstdlib>
 #include <string>
 
@@ -129,7 +130,7 @@ TEST_P(SayForms, EachMakesItsTextAndWaitsOnlyWhenItShould) {
   }
   EXPECT_EQ(spr[text].live, c.live ? 1 : 0);
   EXPECT_EQ(global("&step"), c.waits ? 1 : 2);
-  EXPECT_EQ(spr[text].say_stop_callback, c.waits ? slot : 0);
+  EXPECT_EQ(spr[text].say_stop_callback.slot, c.waits ? slot : 0);
   if (!c.waits) return;
   // A text of 8 characters lives 2700 ms; its end resumes the script.
   ScriptGameWorld::frames(150);
@@ -172,7 +173,7 @@ TEST_P(SpriteZero, SaysNothingAndTheScriptGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(Say, SpriteZero, ::testing::Values("say", "say_stop"));
 
-TEST_F(TextBuiltins, WithTheSpriteTableFullTheWaitingFormsGoOn) {
+TEST_F(TextBuiltins, WithTheSpriteTableFullTheWaitingFormsGoOnAfterTheNextFrame) {
   while (add_sprite(10, 10, 0, 0, 0) != 0) {
   }
   for (const char* call :
@@ -181,8 +182,106 @@ TEST_F(TextBuiltins, WithTheSpriteTableFullTheWaitingFormsGoOn) {
     LogCapture log;
     world_->run("talk", with_speaker(call) + ";\n&step = 2;\n");
     EXPECT_TRUE(log.contains("Couldn't say something, out of sprites.")) << call;
-    EXPECT_EQ(global("&step"), 2) << call << ": nothing would resume it";
+    EXPECT_EQ(global("&step"), 0) << call << ": went on at once";
+    ScriptGameWorld::frames(1);
+    EXPECT_EQ(global("&step"), 0) << call << ": went on within the next frame";
+    ScriptGameWorld::frames(1);
+    EXPECT_EQ(global("&step"), 2) << call << ": never went on";
   }
+}
+
+// Texts that go before their time: each resumes its waiting script, once,
+// after the next frame.
+TEST_F(TextBuiltins, ATextThatGoesEarlyResumesItsWaitingScriptOnce) {
+  struct Case {
+    const char* name;
+    const char* wait;                     // the waiting line, S the speaker
+    std::function<void(int)> take_text;  // removes the text, given the speaker
+  };
+  const Case cases[] = {
+      {"a second say on the same speaker", "say_stop(\"First\", S)",
+       [this](int) { world_->run("other", with_speaker("say(\"Second\", S);\n")); }},
+      {"the speaker is gone", "say_stop(\"Bye\", S)", [](int speaker) { lsm_remove_sprite(speaker); }},
+      {"the speaker is inactive", "say_stop_npc(\"Bye\", S)", [](int speaker) { spr[speaker].active = false; }},
+      {"a speaker that is no sprite", "say_stop(\"Lost\", -1)", [](int) {}},
+      {"a screen change", "say_stop(\"Here\", S)", [](int) { lsm_kill_all_nonlive_sprites(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!spr[speaker_].active) speaker_ = add_sprite(300, 300, 0, 0, 0);
+    set_step(0);
+    world_->run("sign", with_speaker(std::string(c.wait) + ";\n&step += 1;\n"), SCRIPT_SPRITE_PERSISTENT);
+    c.take_text(speaker_);
+    ScriptGameWorld::frames(3);
+    EXPECT_EQ(global("&step"), 1) << "the script stayed stranded or went on twice";
+    ScriptGameWorld::frames(250);
+    EXPECT_EQ(global("&step"), 1) << "resumed again when the text would have expired";
+    scripting_kill_all_scripts_for_real();
+  }
+}
+
+TEST_F(TextBuiltins, TheNobodyToTalkToRemarkResumesTheSignScript) {
+  spr[1].brain = 1;
+  make_global("&got_key");
+  world_->run("sign", "say_stop(\"You found the key...\", 1);\n&got_key = 1;\n", SCRIPT_SPRITE_PERSISTENT);
+  ScriptGameWorld::frames(1);
+  EXPECT_EQ(global("&got_key"), 0);
+  frame_test::key(SDL_SCANCODE_SPACE, true);
+  ScriptGameWorld::frames(1, 50);  // past the player's brain timing
+  frame_test::key(SDL_SCANCODE_SPACE, false);
+  ScriptGameWorld::frames(2);
+  EXPECT_EQ(global("&got_key"), 1) << "the remark took the sign's text and stranded its script";
+}
+
+// A script that took over a killed script's slot is never resumed by what
+// the killed one waited for.
+TEST_F(TextBuiltins, AWakeUpReachesOnlyTheScriptThatWaited) {
+  struct Case {
+    const char* name;
+    const char* wait;
+    std::function<void()> wake;
+  };
+  const Case cases[] = {
+      {"a text", "say_stop_xy(\"hi there\", 100, 100)", [] { ScriptGameWorld::frames(250); }},
+      {"a button", "wait_for_button()", [] { press_attack(); }},
+      {"a picture", "show_bmp(\"missing.bmp\", 0, 0)", [] { press_attack(); }},
+      {"a fade", "fade_down()", [] { ScriptGameWorld::frames(100); }},
+      {"the choice menu", "choice_start()\n\"Yes\"\nchoice_end()", [] { press_attack(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make_global("&bres");
+    const int a = world_->run("a", std::string(c.wait) + ";\n&step = 1;\n", 0, "void die()\n{\nkill_this_task();\n}\n");
+    scripting_run_proc(a, "die");
+    ASSERT_EQ(scripting_slot(a), nullptr);
+    const int b = world_->run("b", "wait(600000);\n&bres = 1;\n");
+    ASSERT_EQ(b, a) << "the new script takes the freed slot";
+    c.wake();
+    EXPECT_EQ(global("&bres"), 0) << "the wake-up of the killed script resumed its successor";
+    scripting_kill_all_scripts_for_real();
+  }
+}
+
+TEST_F(TextBuiltins, AKilledTextWaitersSlotTakenOverDoesNotGoOnWithoutItsButton) {
+  make_global("&bres");
+  const int a = world_->run("a", "say_stop_xy(\"hi there\", 100, 100);\n", 0, "void die()\n{\nkill_this_task();\n}\n");
+  scripting_run_proc(a, "die");
+  const int b = world_->run("b", "wait_for_button();\n&bres = 1;\n");
+  ASSERT_EQ(b, a);
+  ScriptGameWorld::frames(250);
+  EXPECT_EQ(global("&bres"), 0) << "the expired text resumed the script that waits for a button";
+  press_attack();
+  EXPECT_EQ(global("&bres"), 1);
+}
+
+TEST_F(TextBuiltins, ALoopOfSaysThatFindNoRoomRunsOncePerFrame) {
+  while (add_sprite(10, 10, 0, 0, 0) != 0) {
+  }
+  make_global("&passes");
+  world_->run("chatter", with_speaker("loop:\n&passes += 1;\nsay_stop(\"No room\", S);\ngoto loop;\n"));
+  EXPECT_EQ(global("&passes"), 1);
+  ScriptGameWorld::frames(10);
+  EXPECT_EQ(global("&passes"), 10) << "one pass per frame after the first frame's wait";
 }
 
 TEST_F(TextBuiltins, AnInvalidSpeakerIsReportedAndStillGetsItsText) {
@@ -254,10 +353,21 @@ TEST_F(TextBuiltins, WaitResumesOnceWhenItsTimeHasPassed) {
   EXPECT_FALSE(has_callback_of(slot));
 }
 
-TEST_F(TextBuiltins, AWaitWithNoFreeCallbackGoesOnAtOnce) {
-  for (int k = 1; k < MAX_CALLBACKS; k++) ASSERT_NE(scripting_add_callback("", 100000, 0, 0), 0);
-  world_->run("pause", "wait(500);\n&step = 2;\n");
-  EXPECT_EQ(global("&step"), 2);
+TEST_F(TextBuiltins, AWaitWithNoFreeCallbackStaysSuspendedAndIsReportedOnce) {
+  make_global("&filled");
+  make_global("&passes");
+  world_->run("hog",
+              "int &cb = 1;\nfill:\n&cb = set_callback_random(\"nothing\", 100000, 0);\nif (&cb > 0) goto fill;\n"
+              "&filled = 1;\n");
+  ASSERT_EQ(global("&filled"), 1);
+  LogCapture log;
+  world_->run("looper", "loop:\n&passes += 1;\nwait(1000);\ngoto loop;\n");
+  ScriptGameWorld::frames(100);
+  EXPECT_EQ(global("&passes"), 1) << "the loop went past its wait";
+  int reports = 0;
+  for (const LogCapture::Entry& e : log.entries())
+    reports += e.message.find("❗ [PluxC] looper:5: wait(1000): no free callback") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(reports, 1) << log.text();
 }
 
 TEST_F(TextBuiltins, WaitForButtonResumesAtTheNextPressWithTheButton) {
@@ -265,7 +375,7 @@ TEST_F(TextBuiltins, WaitForButtonResumesAtTheNextPressWithTheButton) {
   const int slot = world_->run("ask", "wait_for_button();\n&step = 1;\n&got = &result;\n");
   EXPECT_TRUE(log.contains("👇 waiting for button with script " + std::to_string(slot))) << log.text();
   EXPECT_EQ(wait4b.active, 1);
-  EXPECT_EQ(wait4b.script, slot);
+  EXPECT_EQ(wait4b.script.slot, slot);
   ScriptGameWorld::frames(5);
   EXPECT_EQ(global("&step"), 0);
   press_attack();
@@ -289,7 +399,7 @@ TEST_F(TextBuiltins, ShowBmpWaitsForAButtonEvenWhenThePictureIsMissing) {
   EXPECT_EQ(wait4b.active, 0) << "a button wait is dropped";
   EXPECT_EQ(showb.active, 1);
   EXPECT_EQ(showb.showdot, 1);
-  EXPECT_EQ(showb.script, slot);
+  EXPECT_EQ(showb.script.slot, slot);
   ScriptGameWorld::frames(3);
   EXPECT_EQ(global("&step"), 0);
   press_attack();
@@ -332,7 +442,7 @@ TEST_F(TextBuiltins, FadeDownDuringAFadeInStartsNothingButWaitsForIt) {
   EXPECT_TRUE(log.contains("🌙 [PluxC] dusk:3: fade_down() called during fade_up(), ignoring fade_down()"))
       << log.text();
   EXPECT_EQ(process_downcycle, 0);
-  EXPECT_EQ(cycle_script, slot);
+  EXPECT_EQ(cycle_script.slot, slot);
   EXPECT_EQ(global("&step"), 0);
   ScriptGameWorld::frames(200);
   EXPECT_EQ(global("&step"), 1);

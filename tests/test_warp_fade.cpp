@@ -189,7 +189,7 @@ TEST(Fade, DownEndsByItsClockOnlyAndResumesOnce) {
   int slot = world.attach_script(0, "fader", {});
   process_downcycle = 1;
   cycle_clock = 11000;
-  cycle_script = slot;
+  cycle_script = scripting_ticket(slot);
   for (Uint32 t = 10000; t <= 11000; t += 100) {
     thisTickCount = t;
     CyclePalette();
@@ -199,7 +199,7 @@ TEST(Fade, DownEndsByItsClockOnlyAndResumesOnce) {
   CyclePalette();
   CyclePalette();
   EXPECT_EQ(process_downcycle, 0);
-  EXPECT_EQ(cycle_script, 0);
+  EXPECT_EQ(cycle_script.slot, 0);
   EXPECT_EQ(world.count("resume fader"), 1);
 }
 
@@ -209,7 +209,7 @@ TEST(Fade, BackFromBlackReaches255AtStep30AndResumesOnce) {
   GFX_ref_pal[10] = {255, 255, 255, 255};
   set_entry_10(0);
   process_upcycle = 1;
-  cycle_script = slot;
+  cycle_script = scripting_ticket(slot);
   std::vector<int> steps = entry_10_steps(up_cycle, 30);
   EXPECT_EQ(steps[23], 240);
   EXPECT_EQ(steps[24], 250);
@@ -278,7 +278,7 @@ TEST(Picture, ClosedByTalkHoldsKeyScriptsNotButtons) {
   int player = make_sprite(100, 100, 1);
   int slot = world.attach_script(0, "viewer", {});
   showb.active = 1;
-  showb.script = slot;
+  showb.script = scripting_ticket(slot);
   thisTickCount = 20000;
   process_show_bmp();
   EXPECT_EQ(showb.active, 1);

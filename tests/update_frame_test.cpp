@@ -158,7 +158,7 @@ TEST_F(Frames, AnExpiredTextResumesItsScriptInTheFrameItExpires) {
   int text = sprite(BRAIN_TEXT);
   spr[text].kill_ttl = 2700;
   spr[text].timing = 0;
-  spr[text].say_stop_callback = slot;
+  spr[text].say_stop_callback = scripting_ticket(slot);
   frame();
   const Uint32 started = spr[text].kill_start;
   ASSERT_NE(started, 0u);
@@ -372,7 +372,7 @@ TEST_F(Frames, AWaitingScriptGetsTheHighestButtonElseTheDirection) {
   world_->script("waiter", {"main"});
   for (const Case& c : cases) {
     int slot = scripting_load_script("waiter", 1000, 1);
-    wait4b = {slot, 0, 1};
+    wait4b = {scripting_ticket(slot), 0, 1};
     *presult = -1;
     RecordingEngine::events.clear();
     for (SDL_Scancode sc : c.keys) key(sc, true);
