@@ -272,9 +272,11 @@ static void apply_mode2() {
 
 void apply_mode() {
   if (mode == MODE_START) {
-    apply_mode0();
+    // START's "MAIN" runs inside the build and may set a mode of its own
+    // (enter play, restart), which must stand.
     mode = MODE_TITLE_SCREEN;
     release_grab();
+    apply_mode0();
   } else if (mode == MODE_ENTER_PLAY) {
     mode = MODE_PLAY;
     release_grab();

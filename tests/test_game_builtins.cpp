@@ -401,6 +401,22 @@ TEST_F(GameBuiltins, RestartGameStartsOverAndEndsTheCaller) {
   EXPECT_EQ(mode, MODE_START);
 }
 
+// START runs inside the building of the title screen; a mode it sets before
+// its first wait is what the game goes on with.
+TEST_F(GameBuiltins, AModeSetByTheTitleScriptBeforeItsFirstWaitStands) {
+  struct Case {
+    const char* call;
+    int mode_after_the_frame;
+  };
+  for (const Case& c : {Case{"set_mode(2)", MODE_ENTER_PLAY}, Case{"restart_game()", MODE_START}}) {
+    SCOPED_TRACE(c.call);
+    world_->write("start", std::string("&player_map = 1;\n") + c.call + ";\n");
+    mode = MODE_START;
+    ScriptGameWorld::frames(1);
+    EXPECT_EQ(mode, c.mode_after_the_frame) << "the title mode was written over what START set";
+  }
+}
+
 TEST_F(GameBuiltins, TheSaveDescriptionTemplateIsKept) {
   world_->run("label", "set_save_game_info(\"Day &gold\");\n");
   EXPECT_TRUE(sginfo);
