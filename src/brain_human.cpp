@@ -104,11 +104,16 @@ static bool direction_held(int dir) {
   }
 }
 
-// Loads `name` for `sprite` and runs its "MAIN": true when it had one. The
-// script stays loaded either way; it ends itself.
+// Loads `name` for `sprite` and runs its "MAIN": true when it had one. A
+// script that ran stays loaded and ends itself; one without "MAIN" was
+// loaded for nothing and goes at once, or held keys would fill every slot.
 static bool run_main_of(const char* name, int sprite) {
   const int slot = scripting_load_script(name, sprite, 0);
-  if (slot == 0 || !scripting_proc_exists(slot, "MAIN")) return false;
+  if (slot == 0) return false;
+  if (!scripting_proc_exists(slot, "MAIN")) {
+    scripting_kill_script(slot);
+    return false;
+  }
   scripting_run_proc(slot, "MAIN");
   return true;
 }

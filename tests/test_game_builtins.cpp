@@ -17,6 +17,7 @@
 #include "paths.h"
 #include "sample_writers.h"
 #include "savegame.h"
+#include "script_bindings.h"
 #include "script_game_world.h"
 
 using harness::LogCapture;
@@ -415,6 +416,19 @@ TEST_F(GameBuiltins, AModeSetByTheTitleScriptBeforeItsFirstWaitStands) {
     ScriptGameWorld::frames(1);
     EXPECT_EQ(mode, c.mode_after_the_frame) << "the title mode was written over what START set";
   }
+}
+
+TEST_F(GameBuiltins, HeldKeysWhoseScriptsHaveNoMainLeakNoSlots) {
+  spr[1].brain = 1;
+  fixtures::write_script(world_->base() / "story" / "key-65", "void other()\n{\n}\n");
+  fixtures::write_script(world_->base() / "story" / "pnotalk", "void other()\n{\n}\n");
+  const int used = scripting_scripts_used();
+  frame_test::key(SDL_SCANCODE_A, true);
+  frame_test::key(SDL_SCANCODE_SPACE, true);
+  ScriptGameWorld::frames(100, 50);
+  frame_test::key(SDL_SCANCODE_SPACE, false);
+  frame_test::key(SDL_SCANCODE_A, false);
+  EXPECT_EQ(scripting_scripts_used(), used) << "a script loaded for its missing MAIN stayed";
 }
 
 TEST_F(GameBuiltins, TheSaveDescriptionTemplateIsKept) {
