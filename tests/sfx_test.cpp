@@ -506,6 +506,16 @@ TEST_F(Effects, OneShotFilesReplaceEachOther) {
   EXPECT_EQ(playing(second), 1) << "a refused name leaves the one-shot playing";
 }
 
+TEST_F(Effects, ThePackageSoundIsAShortChirpThatPlaysOnce) {
+  const std::string file = (fs::path(QUODDLE_BUILD_DIR) / "share" / "quoddle" / "sneedle.mp3").string();
+  ASSERT_EQ(exist(file.c_str()), 1) << "the staged package data holds " << file;
+  const int voice = playsfx(file.c_str(), 0, 0);
+  ASSERT_NE(voice, 0) << "the effects layer decodes MP3";
+  EXPECT_GT(rms(advance(0.2)).both(), 0.02) << "it is heard";
+  advance(0.5);
+  EXPECT_EQ(playing(voice), 0) << "it is short and does not repeat";
+}
+
 TEST_F(Effects, TheTapHoldsTheMix) {
   tone_slot(1, 1.0, 44100);
   playsound(1, 0, 0, 0, 1);

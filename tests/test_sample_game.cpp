@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -38,6 +39,7 @@
 #include "pluxini.h"
 #include "pluxlua.h"
 #include "sample_art.h"
+#include "sample_audio.h"
 #include "sample_game.h"
 #include "sample_play.h"
 #include "sample_questlet.h"
@@ -758,6 +760,28 @@ TEST(SampleGenerator, TwoGenerationsAreByteIdentical) {
     EXPECT_TRUE(bytes == other->second) << name << " differs";
   }
   EXPECT_FALSE(fs::exists(a / ".plux-new"));
+}
+
+TEST(SampleGenerator, ThePackageSoundIsGeneratedStagedAndInstalled) {
+  harness::TempDir a, b, prefix;
+  sample::write_package_sound(a.path());
+  sample::write_package_sound(b.path());
+  const std::string sound = contents(a / "sneedle.mp3");
+  EXPECT_EQ(sound, contents(b / "sneedle.mp3")) << "the same bytes on every run";
+  SF_INFO info{};
+  SNDFILE* file = sf_open((a / "sneedle.mp3").c_str(), SFM_READ, &info);
+  ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+  sf_close(file);
+  EXPECT_EQ(info.format & SF_FORMAT_TYPEMASK, SF_FORMAT_MPEG);
+  EXPECT_GT(info.frames, info.samplerate / 10);
+  EXPECT_LT(info.frames, info.samplerate) << "a short sound";
+
+  const fs::path staged = fs::path(QUODDLE_BUILD_DIR) / "share" / "quoddle" / "sneedle.mp3";
+  EXPECT_EQ(contents(staged), sound) << "the build stages it with the package data";
+  const std::string install =
+      "cmake --install '" + std::string(QUODDLE_BUILD_DIR) + "' --prefix '" + prefix.path().string() + "' > /dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  EXPECT_EQ(contents(prefix / "share" / "quoddle" / "sneedle.mp3"), sound) << "and installs it there";
 }
 
 TEST(SampleGenerator, AnUnwritableRootIsNamedInTheError) {

@@ -1,12 +1,14 @@
 // Generates the original sample base game: make_sample_game DATA_ROOT
 // STAGED_SHARE STORY_DIR writes DATA_ROOT/plux from the scripts of STORY_DIR
-// and the generated package data into STAGED_SHARE.
+// and the generated package data (the default settings and the sound
+// "sneedle.mp3") into STAGED_SHARE.
 #include <SDL.h>
 
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 
+#include "sample_audio.h"
 #include "sample_game.h"
 #include "sample_settings.h"
 
@@ -23,6 +25,7 @@ int main(int argc, char** argv) {
   try {
     sample::write_sample_game(argv[1], argv[3]);
     sample::write_default_settings(argv[2]);
+    sample::write_package_sound(argv[2]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_sample_game: %s\n", e.what());
     return 1;

@@ -318,4 +318,20 @@ void write_sample_audio(const fs::path& game_dir) {
   write_melodies(dir);
 }
 
+// A short chirp of two rising notes, quick enough to answer a button.
+void write_package_sound(const fs::path& share_dir) {
+  fs::create_directories(share_dir);
+  static constexpr double SECONDS = 0.35;
+  static constexpr double SECOND_NOTE = 0.14;
+  write_effect(share_dir / "sneedle.mp3",
+               shaped(SECONDS,
+                      [](double t) {
+                        const double in_note = t < SECOND_NOTE ? t : t - SECOND_NOTE;
+                        const double hz = (t < SECOND_NOTE ? 1175 : 1568) * (1 + in_note * 0.8);
+                        return 0.45 * (tone(hz, t) + 0.25 * tone(2 * hz, t)) * std::min(1.0, in_note * 200) *
+                               std::exp(-in_note * 14);
+                      }),
+               audio_format::mp3);
+}
+
 }  // namespace sample

@@ -31,5 +31,8 @@ std::vector<uint8_t> tracker_module(const std::string& title, int orders = 2, in
 
 // The sample game's effects and music into `game_dir`/sound.
 void write_sample_audio(const fs::path& game_dir);
+// The package data's sound "sneedle.mp3" into `share_dir`: what the About
+// window's "Okay" and the Lua game function `sneedler` play.
+void write_package_sound(const fs::path& share_dir);
 
 }  // namespace sample
