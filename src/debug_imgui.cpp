@@ -97,6 +97,23 @@ static void dbg_info_overlay();
 static void dbg_window_help();
 static void dbg_window_about();
 
+// ImGui fits a new window to its content, but a scrolling region that fills
+// the rest of its window has none. A window holding one opens at a first size
+// (these fit a 640 x 480 window from the GUI's default position), and the
+// region is never shorter than FILLING_REGION_LINES lines.
+static const ImVec2 LOG_WINDOW_SIZE(560.0f, 320.0f);
+static const ImVec2 PLUXINI_WINDOW_SIZE(560.0f, 360.0f);
+static constexpr int FILLING_REGION_LINES = 10;
+
+static bool begin_window_with_filling_region(const char* title, bool* open, ImVec2 first_size) {
+  ImGui::SetNextWindowSize(first_size, ImGuiCond_FirstUseEver);
+  return ImGui::Begin(title, open);
+}
+
+static ImVec2 filling_region_size(int lines) {
+  return ImVec2(0.0f, std::max(ImGui::GetContentRegionAvail().y, lines * ImGui::GetTextLineHeightWithSpacing()));
+}
+
 void dbg_imgui_process_event(SDL_Event* ev) {
   // The SDL binding keeps its state in the GUI context; without it bound
   // there is nothing to feed.
@@ -830,7 +847,7 @@ void dbg_log_copy_all() {
 }
 
 static void dbg_window_log() {
-  if (!ImGui::Begin("Log", &logwindow)) {
+  if (!begin_window_with_filling_region("Log", &logwindow, LOG_WINDOW_SIZE)) {
     ImGui::End();
     return;
   }
@@ -866,7 +883,8 @@ static void dbg_window_log() {
   if (ImGui::Button("Copy all to clipboard")) dbg_log_copy_all();
 
   ImGui::Separator();
-  if (ImGui::BeginChild("scrolling", ImVec2(0, 0), false, ImGuiWindowFlags_HorizontalScrollbar)) {
+  if (ImGui::BeginChild("scrolling", filling_region_size(FILLING_REGION_LINES), false,
+                        ImGuiWindowFlags_HorizontalScrollbar)) {
     log_read_buffer([](std::string_view text) { ImGui::TextUnformatted(text.data(), text.data() + text.size()); });
     if (AutoScroll) ImGui::SetScrollHereY(1.0f);
   }
@@ -2195,13 +2213,14 @@ bool dbg_pluxini_listed(int number, bool shown_free) {
 
 static void dbg_window_pluxini() {
   static constexpr float NARROW_COLUMN = 35.1f;
-  if (!ImGui::Begin("Plux.ini", &pluxini)) {
+  if (!begin_window_with_filling_region("Plux.ini", &pluxini, PLUXINI_WINDOW_SIZE)) {
     ImGui::End();
     return;
   }
   ImGui::Checkbox("Show unused sequence slots", &freeslots);
   ImGui::Separator();
-  if (ImGui::BeginTable("table9", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_ScrollY)) {
+  if (ImGui::BeginTable("table9", 3, ImGuiTableFlags_Borders | ImGuiTableFlags_ScrollY,
+                        filling_region_size(FILLING_REGION_LINES))) {
     ImGui::TableSetupColumn("Number", ImGuiTableColumnFlags_WidthFixed, NARROW_COLUMN);
     ImGui::TableSetupColumn("ini line or init() command", ImGuiTableColumnFlags_WidthStretch);
     ImGui::TableSetupColumn("Frames", ImGuiTableColumnFlags_WidthFixed, NARROW_COLUMN);

@@ -167,6 +167,36 @@ TEST(DebugFrame, EveryWindowOpenAtOnceDrawsThroughTheDisplay) {
   pluxc_console_hide();
 }
 
+// The child window ImGui keeps for the scrolling region (a child region or
+// a scrolling table) drawn in `window` this frame.
+const ImGuiWindow* scrolling_region(const ImGuiWindow* window) {
+  for (const ImGuiWindow* child : ImGui::GetCurrentContext()->Windows)
+    if (child->ParentWindow == window && child->Active && (child->Flags & ImGuiWindowFlags_ChildWindow)) return child;
+  return nullptr;
+}
+
+TEST(DebugFrame, WindowsWithAScrollingRegionOpenAtAUsableSizeInsideTheGameWindow) {
+  struct Case {
+    Item item;
+    const char* title;
+  };
+  for (Case c : {Case{Item::DebugLog, "Log"}, Case{Item::PluxIni, "Plux.ini"}}) {
+    DebugWorld world;
+    dbg.devmode = true;
+    dbg_menu_choose(c.item);
+    for (int i = 0; i < 3; i++) gui_frame();
+    const ImGuiWindow* window = ImGui::FindWindowByName(c.title);
+    ASSERT_NE(window, nullptr) << c.title;
+    const ImGuiWindow* region = scrolling_region(window);
+    ASSERT_NE(region, nullptr) << c.title;
+    EXPECT_GE(region->Size.y, 10 * ImGui::GetTextLineHeightWithSpacing()) << c.title << ": ten lines at least";
+    EXPECT_GE(window->Size.x, 400.0f) << c.title;
+    EXPECT_LE(window->Pos.x + window->Size.x, 640.0f) << c.title;
+    EXPECT_LE(window->Pos.y + window->Size.y, 480.0f) << c.title;
+    dbg_menu_choose(c.item);
+  }
+}
+
 TEST(DebugMenu, TogglesFlipTheirSwitchAndShowIt) {
   DebugWorld world;
   truecolor = 1;  // the smooth-drawing items are greyed out in 8-bit mode
