@@ -129,6 +129,17 @@ static bool add_font(const std::vector<unsigned char>& bytes, float size, const 
 // emoji of log lines.
 static const char* const GUI_SYMBOL_FONT = "Symbola";
 
+// Debian's GUI library keeps characters in 16 bits and reads every one above
+// U+FFFF (the emoji that open most log lines) as U+FFFD. That character and
+// the invisible joiners of emoji sequences get an empty glyph of no width, so
+// they are left out instead of drawn as boxes; a character that no font has
+// still shows, as '?'.
+static void leave_out_undrawable_characters(ImFont* font) {
+  static constexpr ImWchar LEFT_OUT[] = {IM_UNICODE_CODEPOINT_INVALID, 0x200D, 0xFE0E, 0xFE0F};
+  for (ImWchar character : LEFT_OUT) ImGui::GetIO().Fonts->AddCustomRectFontGlyph(font, character, 1, 1, 0.0f);
+  font->FallbackChar = '?';
+}
+
 static void load_gui_fonts() {
   float size = static_cast<float>(debug_fontsize > 0 ? debug_fontsize : 14);
   ImFontConfig base;
@@ -143,6 +154,7 @@ static void load_gui_fonts() {
   if (!add_font(find_gui_font(GUI_SYMBOL_FONT), size, merge, symbol_ranges))
     SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Symbol font '%s' not found; the debug interface shows no emoji",
                 GUI_SYMBOL_FONT);
+  leave_out_undrawable_characters(ImGui::GetIO().Fonts->Fonts[0]);
 }
 
 void IOGfxDisplay::startGui() {

@@ -4,6 +4,7 @@
 // graphics start-up and shutdown.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -445,6 +446,28 @@ TEST(GuiFonts, DebugFontCarriesTheLogSymbols) {
   ASSERT_NE(font, nullptr);
   for (ImWchar symbol : {ImWchar(0x26A0), ImWchar(0x2705), ImWchar(0x26D4), ImWchar('A')})
     EXPECT_NE(font->FindGlyphNoFallback(symbol), nullptr) << "U+" << std::hex << symbol;
+}
+
+TEST(GuiFonts, CharactersTheGuiCannotHoldAreLeftOutAndMissingOnesShowAsAQuestionMark) {
+  Graphics world;
+  ASSERT_EQ(world.start(), 0);
+  ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  ASSERT_NE(font, nullptr);
+  auto width = [font](const char* text) { return font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text).x; };
+  struct Case {
+    const char* text;
+    const char* drawn_as;
+  };
+  const Case cases[] = {
+      {"\U0001F41B Bug", " Bug"},
+      {"\U0001F3A8Loading", "Loading"},
+      {"\u26A0\uFE0F Warning", "\u26A0 Warning"},
+      {"\U0001F468\u200D\U0001F3A8 x", " x"},
+      {"skin \U0001F44D\U0001F3FB", "skin "},
+  };
+  for (const Case& c : cases) EXPECT_EQ(width(c.text), width(c.drawn_as)) << c.text;
+  EXPECT_GT(width("?"), 0.0f);
+  EXPECT_EQ(width("\uE000"), width("?")) << "a character no font has is still marked";
 }
 
 TEST(GuiFonts, MissingDebugFontFallsBackToTheBuiltInOne) {
