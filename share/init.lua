@@ -1,21 +1,63 @@
 -- Start-up script of the Lua engine: loads each Lua script into an
 -- environment of its own, runs its procedures as coroutines and continues
 -- them when the engine resumes the script, and builds the sprite, editor
--- sprite and sound voice objects scripts talk to. Gives scripts no way to run commands, native code or
--- precompiled chunks, nor to read files outside their story directory.
+-- sprite and sound voice objects scripts talk to. Gives scripts no way to run
+-- commands, native code or precompiled chunks, to read files outside the
+-- story directories, or to change what the engine or another script sees.
 
 -- Per slot: the loaded script ({env, name, owner}) and the coroutine of the
 -- procedure in progress. The engine clears both entries when it kills a slot.
 script = {}
 routine = {}
 
+-- What the engine hands this file alone: the loaders that confine and open
+-- script files, and the property names of each kind of object.
+local private = ...
+local load_file, load_story_file = private.load_file, private.load_story_file
+local property_names = private.properties
+
+-- Every library function used below is taken now, before any script runs:
+-- nothing a script does later can change them.
 local G = _G
 local coroutine_create, coroutine_resume = coroutine.create, coroutine.resume
 local coroutine_status, coroutine_yield = coroutine.status, coroutine.yield
 local coroutine_isyieldable = coroutine.isyieldable
-local io_open, load, pcall, rawget, setmetatable = io.open, load, pcall, rawget, setmetatable
-local error, type, tostring = error, type, tostring
+local error, ipairs, load, next, pcall = error, ipairs, load, next, pcall
+local rawget, rawset, setmetatable, tostring, type = rawget, rawset, setmetatable, tostring, type
+local string_match, string_sub = string.match, string.sub
 local table_pack, table_unpack = table.pack, table.unpack
+
+-- ---- Tables no script can change ------------------------------------------------
+
+-- The views and objects made here. They stay empty, so every write reaches
+-- their metatables, and `rawset` refuses them.
+local guarded = setmetatable({}, { __mode = "k" })
+
+-- A read-only view named `name` of the table `source()` gives, whose entry
+-- for a key is `lookup(source, key)`. The source itself is never handed out.
+local function read_only(name, source, lookup)
+  local view = setmetatable({}, {
+    __index = function(_, key) return lookup(source(), key) end,
+    __newindex = function() error("the " .. name .. " table cannot be changed", 2) end,
+    __pairs = function()
+      local key = nil
+      return function()
+        key = next(source(), key)
+        if key ~= nil then return key, lookup(source(), key) end
+      end
+    end,
+    __metatable = false,
+  })
+  guarded[view] = true
+  return view
+end
+
+local function plain_entry(t, key) return t[key] end
+
+local function guarded_rawset(t, key, value)
+  if guarded[t] then error("tables of the engine cannot be changed", 2) end
+  return rawset(t, key, value)
+end
 
 -- ---- Waiting -----------------------------------------------------------------
 
@@ -43,31 +85,27 @@ local waiting_rules = {
   choice_menu = function(key) if key == "show" then return always end end,
   object = function(key)
     if key == "yield_sprite_object_move_stop" then return always end
-    if key:sub(1, 6) == "yield_" then return made_text end
+    if string_sub(key, 1, 6) == "yield_" then return made_text end
   end,
 }
 
 -- The view a script has of game table `name`: its functions, those that wait
--- wrapped, looked up when used (so tables filled later are seen); read only.
+-- wrapped, looked up when used (so tables filled later are seen).
 local function table_view(name)
   local rule = waiting_rules[name]
   local wrapped = setmetatable({}, { __mode = "k" })
-  return setmetatable({}, {
-    __index = function(_, key)
-      local real = G[name]
-      local value = type(real) == "table" and real[key] or nil
-      local waits = rule and type(value) == "function" and type(key) == "string" and rule(key)
-      if not waits then return value end
-      local w = wrapped[value]
-      if w == nil then
-        w = waiting(value, waits)
-        wrapped[value] = w
-      end
-      return w
-    end,
-    __newindex = function() error("the " .. name .. " table cannot be changed", 2) end,
-    __metatable = false,
-  })
+  local function game_table() local real = G[name]; return type(real) == "table" and real or {} end
+  return read_only(name, game_table, function(real, key)
+    local value = real[key]
+    local waits = rule and type(value) == "function" and type(key) == "string" and rule(key)
+    if not waits then return value end
+    local w = wrapped[value]
+    if w == nil then
+      w = waiting(value, waits)
+      wrapped[value] = w
+    end
+    return w
+  end)
 end
 
 -- The game table's function `key`, wrapped when it waits.
@@ -83,17 +121,21 @@ end
 
 -- ---- Sprite, editor sprite and sound voice objects ------------------------------
 
--- An object kind whose properties go through the object table's getter and
--- setter, with `methods` taking the object's number as their first value.
-local function object_kind(getter, setter, methods, describe)
+-- The number of each object made below.
+local number_of = setmetatable({}, { __mode = "k" })
+
+-- An object kind whose properties (`properties`, names to true) go through
+-- the object table's getter and setter, with `methods` taking the object's
+-- number as their first value. A property wins over a method of its name.
+local function object_kind(getter, setter, properties, methods, describe)
   local meta = {
     __index = function(self, key)
       local method = methods[key]
-      if method ~= nil then return method end
-      return game_function("object", getter)(self.number, key)
+      if method ~= nil and not properties[key] then return method end
+      return game_function("object", getter)(number_of[self], key)
     end,
-    __newindex = function(self, key, value) game_function("object", setter)(self.number, key, value) end,
-    __tostring = function(self) return describe .. " " .. tostring(self.number) end,
+    __newindex = function(self, key, value) game_function("object", setter)(number_of[self], key, value) end,
+    __tostring = function(self) return describe .. " " .. tostring(number_of[self]) end,
     __metatable = false,
   }
   local made = setmetatable({}, { __mode = "v" })
@@ -101,51 +143,58 @@ local function object_kind(getter, setter, methods, describe)
     if type(number) ~= "number" then error(describe .. ": a number is needed, got " .. type(number), 3) end
     local object = made[number]
     if object == nil then
-      object = setmetatable({ number = number }, meta)
+      object = setmetatable({}, meta)
+      number_of[object] = number
+      guarded[object] = true
       made[number] = object
     end
     return object
   end
 end
 
+-- (Freezing is the `freeze` property, which a method of that name would hide.)
 local sprite_methods = {}
-function sprite_methods:say(text) return game_function("object", "sprite_object_say")(text, self.number) end
+function sprite_methods:say(text) return game_function("object", "sprite_object_say")(text, number_of[self]) end
 function sprite_methods:say_stop(text)
-  return game_function("object", "yield_sprite_object_say_stop")(text, self.number)
+  return game_function("object", "yield_sprite_object_say_stop")(text, number_of[self])
 end
 function sprite_methods:say_stop_npc(text)
-  return game_function("object", "yield_sprite_object_say_stop_npc")(text, self.number)
+  return game_function("object", "yield_sprite_object_say_stop_npc")(text, number_of[self])
 end
 function sprite_methods:move(direction, limit, ignore_hardness)
-  return game_function("object", "sprite_object_move")(self.number, direction, limit, ignore_hardness)
+  return game_function("object", "sprite_object_move")(number_of[self], direction, limit, ignore_hardness)
 end
 function sprite_methods:move_stop(direction, limit, ignore_hardness)
-  return game_function("object", "yield_sprite_object_move_stop")(self.number, direction, limit, ignore_hardness)
+  return game_function("object", "yield_sprite_object_move_stop")(number_of[self], direction, limit, ignore_hardness)
 end
-function sprite_methods:busy() return game_function("object", "sprite_object_busy")(self.number) end
-function sprite_methods:freeze() return game_function("object", "sprite_object_freeze")(self.number) end
-function sprite_methods:unfreeze() return game_function("object", "sprite_object_unfreeze")(self.number) end
-function sprite_methods:kill_wait() return game_function("object", "sprite_object_kill_wait")(self.number) end
-function sprite_methods:kill_shadow() return game_function("object", "sprite_object_kill_shadow")(self.number) end
-function sprite_methods:hurt(damage) return game_function("object", "sprite_object_hurt")(self.number, damage) end
+function sprite_methods:busy() return game_function("object", "sprite_object_busy")(number_of[self]) end
+function sprite_methods:unfreeze() return game_function("object", "sprite_object_unfreeze")(number_of[self]) end
+function sprite_methods:kill_wait() return game_function("object", "sprite_object_kill_wait")(number_of[self]) end
+function sprite_methods:kill_shadow() return game_function("object", "sprite_object_kill_shadow")(number_of[self]) end
+function sprite_methods:hurt(damage) return game_function("object", "sprite_object_hurt")(number_of[self], damage) end
 function sprite_methods:draw_hard_sprite()
-  return game_function("object", "sprite_object_draw_hard_sprite")(self.number)
+  return game_function("object", "sprite_object_draw_hard_sprite")(number_of[self])
 end
-function sprite_methods:custom(key, value) return game_function("object", "sp_custom")(self.number, key, value) end
+function sprite_methods:custom(key, value)
+  return game_function("object", "sp_custom")(number_of[self], key, value)
+end
 
 -- A sound voice's methods are the object table's soundbank_object_ functions.
 local soundbank_methods = {}
-for _, name in G.ipairs({ "set_kill", "fade_vol", "fade_pan", "fade_speed", "schedule_pause", "schedule_stop",
+for _, name in ipairs({ "set_kill", "fade_vol", "fade_pan", "fade_speed", "schedule_pause", "schedule_stop",
   "oscillate_vol", "oscillate_pan", "oscillate_speed" }) do
   soundbank_methods[name] = function(self, ...)
-    return game_function("object", "soundbank_object_" .. name)(self.number, ...)
+    return game_function("object", "soundbank_object_" .. name)(number_of[self], ...)
   end
 end
 
 -- Any other name is a property, read and written through the object table.
-local sprite_object = object_kind("get_sprite_value", "set_sprite_value", sprite_methods, "sprite")
-local editor_sprite_object = object_kind("get_editor_value", "set_editor_value", {}, "editor sprite")
-local soundbank_object = object_kind("get_soundbank_value", "set_soundbank_value", soundbank_methods, "sound bank")
+local sprite_object = object_kind("get_sprite_value", "set_sprite_value", property_names.sprite, sprite_methods,
+  "sprite")
+local editor_sprite_object = object_kind("get_editor_value", "set_editor_value", property_names.editor_sprite, {},
+  "editor sprite")
+local soundbank_object = object_kind("get_soundbank_value", "set_soundbank_value", property_names.soundbank,
+  soundbank_methods, "sound bank")
 
 plux = plux or {}
 -- (Not tail calls: a wrong number is reported at the caller's line.)
@@ -166,63 +215,38 @@ end
 
 -- ---- Script environments -------------------------------------------------------
 
-local function copy_of(library, names)
+-- A read-only view of a library table as it is now.
+local function library_view(name, library, names)
   local copy = {}
   if names == nil then
-    for key, value in G.pairs(library) do copy[key] = value end
+    for key, value in next, library do copy[key] = value end
   else
-    for _, key in G.ipairs(names) do copy[key] = library[key] end
+    for _, key in ipairs(names) do copy[key] = library[key] end
   end
-  return copy
+  return read_only(name, function() return copy end, plain_entry)
 end
 
 -- What every script sees besides its own globals.
 local shared = {
   assert = assert, error = error, getmetatable = getmetatable, ipairs = ipairs, next = next, pairs = pairs,
-  pcall = pcall, print = print, rawequal = rawequal, rawget = rawget, rawlen = rawlen, rawset = rawset,
+  pcall = pcall, print = print, rawequal = rawequal, rawget = rawget, rawlen = rawlen, rawset = guarded_rawset,
   select = select, setmetatable = setmetatable, tonumber = tonumber, tostring = tostring, type = type,
   xpcall = xpcall, _VERSION = _VERSION,
-  coroutine = copy_of(coroutine), math = copy_of(math), string = copy_of(string), table = copy_of(table),
-  utf8 = copy_of(utf8), os = copy_of(os, { "clock", "date", "difftime", "time" }),
+  coroutine = library_view("coroutine", coroutine), math = library_view("math", math),
+  string = library_view("string", string), table = library_view("table", table), utf8 = library_view("utf8", utf8),
+  os = library_view("os", os, { "clock", "date", "difftime", "time" }),
 }
-for _, name in G.ipairs({ "plux", "object", "yield", "choice_menu", "engine" }) do shared[name] = table_view(name) end
+for _, name in ipairs({ "plux", "object", "yield", "choice_menu", "engine" }) do shared[name] = table_view(name) end
 local shared_meta = { __index = shared, __metatable = false }
 
-local function read_file(path)
-  local file, message = io_open(path, "rb")
-  if file == nil then return nil, message end
-  local text = file:read("a")
-  file:close()
-  return text
-end
-
--- `name` inside the story directory `dir`: a relative path that does not climb out.
-local function story_file(dir, name)
-  if type(name) ~= "string" or name == "" or name:sub(1, 1) == "/" or name:find("[%z\\]") then return nil end
-  for part in name:gmatch("[^/]+") do
-    if part == ".." then return nil end
-  end
-  return dir .. "/" .. name
-end
-
-local function load_story_file(dir, name, env)
-  local path = story_file(dir, name)
-  if path == nil then
-    return nil, "refused file name '" .. tostring(name) .. "': only files of the story directory can be loaded"
-  end
-  local text, message = read_file(path)
-  if text == nil then return nil, message end
-  return load(text, "=" .. name, "t", env)
-end
-
-local function new_environment(dir)
+local function new_environment()
   local env = setmetatable({}, shared_meta)
   env._G = env
   -- Text chunks only: a precompiled chunk can break the interpreter.
   env.load = function(chunk, chunkname, _, chunk_env) return load(chunk, chunkname, "t", chunk_env or env) end
-  env.loadfile = function(name, _, chunk_env) return load_story_file(dir, name, chunk_env or env) end
+  env.loadfile = function(name, _, chunk_env) return load_story_file(name, chunk_env or env) end
   env.dofile = function(name)
-    local chunk, message = load_story_file(dir, name, env)
+    local chunk, message = load_story_file(name, env)
     if chunk == nil then error(message, 2) end
     return chunk()
   end
@@ -232,13 +256,10 @@ end
 -- ---- The engine's entry points -----------------------------------------------------
 
 function load_script(slot, path, owner)
-  local text, message = read_file(path)
-  if text == nil then return false, message end
-  local dir, file = path:match("^(.*)/([^/]*)$")
-  if dir == nil then dir, file = ".", path end
-  local name = file:match("^(.*)%.[^.]*$") or file
-  local env = new_environment(dir)
-  local chunk, load_message = load(text, "=" .. name .. ".lua", "t", env)
+  local name = string_match(path, "([^/]*)$")
+  name = string_match(name, "^(.*)%.[^.]*$") or name
+  local env = new_environment()
+  local chunk, load_message = load_file(path, "=" .. name .. ".lua", env)
   if chunk == nil then return false, load_message end
   local ok, run_message = pcall(chunk)
   if not ok then return false, run_message end

@@ -4,7 +4,9 @@
 // this module calls them and reports what they answer. Every call into the
 // state is protected, so no Lua error reaches the program's own frames, and
 // the engine operations stay re-entrant: a Lua script may run, resume or
-// kill scripts, its own included, from inside its call.
+// kill scripts, its own included, from inside its call. What keeps scripts
+// in their sandbox lives here, out of their reach: script files are
+// confined and opened here, and every game function is called through here.
 #include "pluxlua.h"
 
 #include <SDL.h>
@@ -16,7 +18,9 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "io_util.h"
 #include "paths.h"
@@ -35,6 +39,8 @@ struct luainfo {
 
 static constexpr int LUA_SCRIPT_STACK_SIZE = 200;
 static std::array<int, LUA_SCRIPT_STACK_SIZE> lua_script_stack{};
+// Set for a call whose script was killed while the call was in progress.
+static std::array<bool, LUA_SCRIPT_STACK_SIZE> lua_script_killed{};
 static int lua_script_p = -1;
 
 // Messages of 100 characters and more are cut to this many and "...".
@@ -105,6 +111,101 @@ int pluxlua_get_current_line(lua_State* state) {
   return NO_CALLING_LEVEL;
 }
 
+// ---- Game functions -------------------------------------------------------------
+
+// The source of "init.lua"'s chunk: its functions are the engine's own
+// wrappers, never the place an error is reported at.
+static std::string init_source;
+
+// Raises the message on top of the stack from the first calling level that
+// is a script's: neither a C function nor "init.lua".
+static int raise_at_script_level(lua_State* state) {
+  lua_Debug level_info;
+  for (int level = 1; lua_getstack(state, level, &level_info); level++) {
+    lua_getinfo(state, "Sl", &level_info);
+    if (level_info.currentline <= 0 || init_source == level_info.source) continue;
+    lua_pushfstring(state, "%s:%d: ", level_info.short_src, level_info.currentline);
+    lua_insert(state, -2);
+    lua_concat(state, 2);
+    break;
+  }
+  return lua_error(state);
+}
+
+// Runs the game function in upvalue 1 on the caller's values. Called from
+// here, what it raises carries no place of its own and is given the
+// script's. A script killed inside its own call may go on running Lua, but
+// it no longer acts on the game.
+static int call_game_function(lua_State* state) {
+  if (lua_script_p >= 0 && lua_script_killed[lua_script_p]) {
+    lua_pushliteral(state, "the script was killed: it can call no game function any more");
+    return raise_at_script_level(state);
+  }
+  lua_pushvalue(state, lua_upvalueindex(1));
+  lua_insert(state, 1);
+  const int status = lua_pcall(state, lua_gettop(state) - 1, LUA_MULTRET, 0);
+  if (status == LUA_OK) return lua_gettop(state);
+  if (status == LUA_ERRRUN && lua_type(state, -1) == LUA_TSTRING) return raise_at_script_level(state);
+  return lua_error(state);
+}
+
+void pluxlua_push_game_function(lua_State* state, lua_CFunction function) {
+  lua_pushcfunction(state, function);
+  lua_pushcclosure(state, call_game_function, 1);
+}
+
+// ---- Script files -----------------------------------------------------------------
+
+// Pushes the text chunk read from FILE (closed here), named CHUNKNAME, with
+// the value at ENV as its globals; or nil and a message naming SHOWN.
+static int push_chunk(lua_State* state, FILE* file, const std::string& shown, const std::string& chunkname, int env) {
+  std::optional<std::vector<uint8_t>> text;
+  if (file != nullptr) {
+    text = io_read_all(file);
+    std::fclose(file);
+  }
+  if (!text) {
+    lua_pushnil(state);
+    lua_pushfstring(state, "cannot %s %s", file == nullptr ? "open" : "read", shown.c_str());
+    return 2;
+  }
+  // Text only: a precompiled chunk can break the interpreter.
+  if (luaL_loadbufferx(state, reinterpret_cast<const char*>(text->data()), text->size(), chunkname.c_str(), "t") !=
+      LUA_OK) {
+    lua_pushnil(state);
+    lua_insert(state, -2);
+    return 2;
+  }
+  lua_pushvalue(state, env);
+  lua_setupvalue(state, -2, 1);  // a main chunk's one upvalue is its globals
+  return 1;
+}
+
+// load_file(path, chunkname, env): the script file the engine found itself.
+static int load_file(lua_State* state) {
+  const std::string path = luaL_checkstring(state, 1);
+  const std::string chunkname = luaL_checkstring(state, 2);
+  return push_chunk(state, std::fopen(path.c_str(), "rb"), path, chunkname, 3);
+}
+
+// load_story_file(name, env): a file a script names. Only a relative name
+// that stays inside the story directory is taken, and the file is looked
+// up there as every data file is, in the Questlet before the base game.
+static int load_story_file(lua_State* state) {
+  std::size_t length = 0;
+  const char* name = luaL_checklstring(state, 1, &length);
+  const std::optional<std::string> confined = io_confine_relative(std::string_view(name, length));
+  if (!confined || confined->empty()) {
+    lua_pushnil(state);
+    lua_pushfstring(state, "refused file name '%s': only files of the story directory can be loaded", name);
+    return 2;
+  }
+  const std::string relative = "story/" + *confined;
+  FILE* file = paths_questletfile_fopen(relative, "rb");
+  if (file == nullptr) file = paths_fallbackfile_fopen(relative, "rb");
+  return push_chunk(state, file, *confined, "=" + *confined, 2);
+}
+
 // ---- Engine operations ------------------------------------------------------------
 
 static std::string slot_name(int slot) {
@@ -119,19 +220,44 @@ static int lua_allocate_data(void** data) {
 
 static void lua_free_data(void* data) { std::free(data); }
 
+// The slot stack is pushed for the length of one call into a script.
+class ScriptCall {
+ public:
+  explicit ScriptCall(int slot) {
+    lua_script_stack[++lua_script_p] = slot;
+    lua_script_killed[lua_script_p] = false;
+    current_lua_script = slot;
+  }
+  ~ScriptCall() {
+    lua_script_p--;
+    current_lua_script = lua_script_p >= 0 ? lua_script_stack[lua_script_p] : -1;
+  }
+  ScriptCall(const ScriptCall&) = delete;
+  ScriptCall& operator=(const ScriptCall&) = delete;
+};
+
 static int lua_load_script(const std::string& path, int slot) {
   const std::string name = slot_name(slot);
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "Loading Lua script %s.lua", name.c_str());
   const scriptinfo* info = scripting_slot(slot);
   const int owner = info != nullptr ? info->sprite : 0;
 
+  if (lua_script_p + 1 >= LUA_SCRIPT_STACK_SIZE) {
+    lua_report_error("Error while executing lua script " + name + ".lua:", "too many Lua calls in progress");
+    return 0;
+  }
   lua_State* state = luaVM;
   StackGuard guard(state);
-  lua_getglobal(state, "load_script");
-  lua_pushinteger(state, slot);
-  lua_pushlstring(state, path.data(), path.size());
-  lua_pushinteger(state, owner);
-  const int status = lua_pcall(state, 3, LUA_MULTRET, 0);
+  int status = LUA_OK;
+  {
+    // The script's top level acts as the script itself, not as its loader.
+    ScriptCall call(slot);
+    lua_getglobal(state, "load_script");
+    lua_pushinteger(state, slot);
+    lua_pushlstring(state, path.data(), path.size());
+    lua_pushinteger(state, owner);
+    status = lua_pcall(state, 3, LUA_MULTRET, 0);
+  }
   if (status == LUA_ERRRUN) {
     lua_report_error("Error while executing load_script() in init.lua:", value_text(state, -1));
     return 0;
@@ -145,21 +271,6 @@ static int lua_load_script(const std::string& path, int slot) {
   lua_report_error("Error while executing lua script " + name + ".lua:", value_text(state, results > 0 ? -1 : 0));
   return 0;
 }
-
-// The slot stack is pushed for the length of one call into a script.
-class ScriptCall {
- public:
-  explicit ScriptCall(int slot) {
-    lua_script_stack[++lua_script_p] = slot;
-    current_lua_script = slot;
-  }
-  ~ScriptCall() {
-    lua_script_p--;
-    current_lua_script = lua_script_p >= 0 ? lua_script_stack[lua_script_p] : -1;
-  }
-  ScriptCall(const ScriptCall&) = delete;
-  ScriptCall& operator=(const ScriptCall&) = delete;
-};
 
 // Calls `function`(slot[, proc]) of "init.lua" for the script in `slot`: true
 // when it answered a true first value. A raised error is a failure too (its
@@ -230,6 +341,8 @@ static int release_entries(lua_State* state) {
 }
 
 static void lua_kill_script(int slot) {
+  for (int i = 0; i <= lua_script_p; i++)
+    if (lua_script_stack[i] == slot) lua_script_killed[i] = true;
   lua_State* state = luaVM;
   StackGuard guard(state);
   lua_pushcfunction(state, release_entries);
@@ -247,7 +360,10 @@ static void withhold_commands(lua_State* state) {
     const char* library;
     const char* function;
   };
-  static constexpr Withheld withheld[] = {{"os", "execute"}, {"io", "popen"}, {"package", "loadlib"}};
+  // (A dumped function could only be loaded back as the precompiled chunk
+  // that is refused.)
+  static constexpr Withheld withheld[] = {
+      {"os", "execute"}, {"io", "popen"}, {"package", "loadlib"}, {"string", "dump"}};
   for (const Withheld& w : withheld) {
     lua_getglobal(state, w.library);
     lua_pushnil(state);
@@ -267,6 +383,28 @@ static void withhold_commands(lua_State* state) {
   lua_pop(state, 1);
 }
 
+// Every string shares one metatable, whose __index is the string library the
+// start-up script relies on: scripts may use it, never reach the metatable.
+static void protect_string_metatable(lua_State* state) {
+  lua_pushliteral(state, "");
+  lua_getmetatable(state, -1);
+  lua_pushboolean(state, 0);
+  lua_setfield(state, -2, "__metatable");
+  lua_pop(state, 2);
+}
+
+// What "init.lua" alone receives, as its chunk's argument: the script file
+// loaders and the property names of the objects.
+static void push_init_argument(lua_State* state) {
+  lua_createtable(state, 0, 3);
+  pluxlua_push_game_function(state, load_file);
+  lua_setfield(state, -2, "load_file");
+  pluxlua_push_game_function(state, load_story_file);
+  lua_setfield(state, -2, "load_story_file");
+  pluxlua_push_property_names(state);
+  lua_setfield(state, -2, "properties");
+}
+
 static void run_init_script(lua_State* state) {
   const std::string path = paths_pkgdatafile("init.lua");
   if (path.empty() || !exist(path.c_str())) {
@@ -274,7 +412,13 @@ static void run_init_script(lua_State* state) {
     return;
   }
   StackGuard guard(state);
-  if (luaL_loadfilex(state, path.c_str(), "t") != LUA_OK || lua_pcall(state, 0, 0, 0) != LUA_OK) {
+  init_source = "@" + path;  // as luaL_loadfilex names the chunk
+  int status = luaL_loadfilex(state, path.c_str(), "t");
+  if (status == LUA_OK) {
+    push_init_argument(state);
+    status = lua_pcall(state, 1, 0, 0);
+  }
+  if (status != LUA_OK) {
     lua_report_error("Could not load Lua init script. Lua error:", value_text(state, -1));
     return;
   }
@@ -304,6 +448,7 @@ void pluxlua_initialize(script_engine* engine) {
   luaVM = owned_vm.get();
   luaL_openlibs(luaVM);
   withhold_commands(luaVM);
+  protect_string_metatable(luaVM);
   pluxlua_bind_init(luaVM);
   run_init_script(luaVM);
 }

@@ -31,5 +31,10 @@ int pluxlua_get_current_line(lua_State* state);
 // global `player` set to the player's sprite object first.
 void pluxlua_execute_one_liner(std::string_view text);
 
+// Pushes FUNCTION as the game function scripts call: what it raises names
+// the calling script's line, and a script killed during its own call can no
+// longer call it.
+void pluxlua_push_game_function(lua_State* state, int (*function)(lua_State*));
+
 // Logs `intro`, then `message` (cut to 96 characters and "..." from 100 on).
 void lua_report_error(std::string_view intro, std::string_view message);

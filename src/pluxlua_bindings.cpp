@@ -778,12 +778,13 @@ int set_sprite_value(lua_State* L) {
 
 enum class editor_field { type, seq, frame, sprite };
 
+constexpr std::pair<const char*, editor_field> EDITOR_FIELDS[] = {{"type", editor_field::type},
+                                                                  {"seq", editor_field::seq},
+                                                                  {"frame", editor_field::frame},
+                                                                  {"sprite", editor_field::sprite}};
+
 bool find_editor_field(std::string_view name, editor_field& field) {
-  static constexpr std::pair<const char*, editor_field> names[] = {{"type", editor_field::type},
-                                                                   {"seq", editor_field::seq},
-                                                                   {"frame", editor_field::frame},
-                                                                   {"sprite", editor_field::sprite}};
-  for (const auto& [text, f] : names)
+  for (const auto& [text, f] : EDITOR_FIELDS)
     if (name == text) {
       field = f;
       return true;
@@ -845,25 +846,26 @@ int set_editor_value(lua_State* L) {
 
 bool voice_usable(int voice) { return sound_on != 0 && voice > 0; }
 
+constexpr std::pair<const char*, int (*)(int)> SOUNDBANK_FLAGS[] = {
+    {"survive", sound_get_survive}, {"pause", sound_get_pause}, {"repeating", sound_get_looping}};
+constexpr std::pair<const char*, int (*)(int)> SOUNDBANK_NUMBERS[] = {{"vol", sound_get_vol},
+                                                                      {"pan", sound_get_pan},
+                                                                      {"hz", sound_get_hz},
+                                                                      {"speed", sound_get_speed},
+                                                                      {"looppoint", sound_get_loop_point},
+                                                                      {"loopcount", sound_get_loop_count},
+                                                                      {"pos", sound_get_pos}};
+
 int get_soundbank_value(lua_State* L) {
   Args a(L, 2);
   const int voice = a.int0(1);
   const char* name = a.text(2);
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Lua] get sound bank value %s on sound bank %d", name, voice);
   if (!voice_usable(voice)) return 0;
-  static constexpr std::pair<const char*, int (*)(int)> flags[] = {
-      {"survive", sound_get_survive}, {"pause", sound_get_pause}, {"repeating", sound_get_looping}};
-  static constexpr std::pair<const char*, int (*)(int)> numbers[] = {{"vol", sound_get_vol},
-                                                                     {"pan", sound_get_pan},
-                                                                     {"hz", sound_get_hz},
-                                                                     {"speed", sound_get_speed},
-                                                                     {"looppoint", sound_get_loop_point},
-                                                                     {"loopcount", sound_get_loop_count},
-                                                                     {"pos", sound_get_pos}};
   const std::string_view wanted(name);
-  for (const auto& [text, getter] : flags)
+  for (const auto& [text, getter] : SOUNDBANK_FLAGS)
     if (wanted == text) return push_boolean(L, getter(voice) != 0);
-  for (const auto& [text, getter] : numbers)
+  for (const auto& [text, getter] : SOUNDBANK_NUMBERS)
     if (wanted == text) return push_integer(L, getter(voice));
   return luaL_error(L, "Sound banks do not have a '%s' property", name);
 }
@@ -1389,12 +1391,52 @@ static const luaL_Reg engine_functions[] = {
 
 // ---- Registration ------------------------------------------------------------------------
 
+// Scripts reach each function through the engine's game-function call, so
+// that what it raises names the script's line. Lua's argument errors name a
+// function they find in the loaded-modules table, where the plain functions
+// are therefore listed too, under the table's name ("plux.random").
 static void register_table(lua_State* state, const char* name, const luaL_Reg* functions) {
   int count = 0;
   while (functions[count].name != nullptr) count++;
-  lua_createtable(state, 0, count);
-  luaL_setfuncs(state, functions, 0);
+  luaL_getsubtable(state, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+  lua_createtable(state, 0, count);  // the plain functions
+  lua_createtable(state, 0, count);  // the table scripts call
+  for (const luaL_Reg* f = functions; f->name != nullptr; f++) {
+    lua_pushcfunction(state, f->func);
+    lua_setfield(state, -3, f->name);
+    pluxlua_push_game_function(state, f->func);
+    lua_setfield(state, -2, f->name);
+  }
   lua_setglobal(state, name);
+  lua_setfield(state, -2, name);
+  lua_pop(state, 1);
+}
+
+// Sets `name_of(entry)` to true in the table on top, for each entry that has one.
+template <typename Names, typename NameOf>
+static void add_names(lua_State* state, const Names& names, NameOf name_of) {
+  for (const auto& entry : names) {
+    if (const char* name = name_of(entry)) {
+      lua_pushboolean(state, 1);
+      lua_setfield(state, -2, name);
+    }
+  }
+}
+
+void pluxlua_push_property_names(lua_State* state) {
+  const auto first = [](const auto& pair) { return pair.first; };
+  lua_createtable(state, 0, 3);
+  lua_newtable(state);
+  add_names(state, SPRITE_PROPERTIES,
+            [](const sprite_property& p) { return p.use == access::set_only ? nullptr : p.name; });
+  lua_setfield(state, -2, "sprite");
+  lua_newtable(state);
+  add_names(state, EDITOR_FIELDS, first);
+  lua_setfield(state, -2, "editor_sprite");
+  lua_newtable(state);
+  add_names(state, SOUNDBANK_FLAGS, first);
+  add_names(state, SOUNDBANK_NUMBERS, first);
+  lua_setfield(state, -2, "soundbank");
 }
 
 void pluxlua_bind_init(lua_State* state) {

@@ -9,3 +9,8 @@ struct lua_State;
 
 // Registers the game tables as globals of `state`, before "init.lua" runs.
 void pluxlua_bind_init(lua_State* state);
+
+// Pushes the names a script reads as properties of each kind of object
+// ({sprite = {name = true, ...}, editor_sprite = ..., soundbank = ...}): the
+// start-up script lets them win over methods of the same name.
+void pluxlua_push_property_names(lua_State* state);

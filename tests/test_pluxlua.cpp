@@ -463,14 +463,128 @@ TEST(LuaEngine, ScriptsCannotRunCommandsOrReadOutsideTheirStory) {
                               "  plux.record('helper ' .. tostring(dofile('helper.lua')))\n"
                               "  plux.record('climb ' .. tostring(pcall(dofile, '../outside.lua')))\n"
                               "  plux.record('absolute ' .. tostring(loadfile('/etc/passwd')))\n"
-                              "  plux.record('binary ' .. tostring(load(string.dump(function() end))))\n"
+                              "  plux.record('binary ' .. tostring(load('\\27Lua')))\n"
+                              "  plux.record('dump ' .. tostring(pcall(string.dump, function() end)))\n"
                               "end\n");
   ASSERT_EQ(scripting_run_proc(slot, "main"), 1);
   EXPECT_EQ(calls(), (Calls{"io nil", "require nil", "package nil", "debug nil", "collectgarbage nil", "os.execute nil",
-                            "os.exit nil", "helper 42", "climb false", "absolute nil", "binary nil"}));
+                            "os.exit nil", "helper 42", "climb false", "absolute nil", "binary nil", "dump false"}));
   EXPECT_EQ(eval("os.execute == nil and io.popen == nil and package.loadlib == nil and #package.searchers == 2"),
             "true")
       << "the state itself holds no command runner";
+}
+
+// Each way out of the sandbox that scripts are known to try: it fails with
+// a message the script can see, and the game, the engine's libraries and the
+// next script go on as before.
+TEST(LuaEngine, EscapeRoutesFailWithAMessage) {
+  struct Case {
+    const char* route;
+    const char* attempt;  // a chunk whose failure pcall catches
+    const char* message;  // a part of the message it fails with
+  };
+  const Case cases[] = {
+      {"the string metatable", "local _ = getmetatable('').__index", "attempt to index a boolean value"},
+      {"the string metatable replaced", "setmetatable('', {})", "bad argument #1 to 'setmetatable'"},
+      {"a library function replaced", "string.gmatch = function() end", "the string table cannot be changed"},
+      {"a library function set raw", "rawset(string, 'find', print)", "tables of the engine cannot be changed"},
+      {"a library's metatable", "setmetatable(table, {})", "cannot change a protected metatable"},
+      {"a library filled through another", "table.insert(math, 1)", "the math table cannot be changed"},
+      {"a game table entry", "plux.say_xy = print", "the plux table cannot be changed"},
+      {"a game table set raw", "rawset(yield, 'wait', print)", "tables of the engine cannot be changed"},
+      {"a game table's metatable", "setmetatable(object, nil)", "cannot change a protected metatable"},
+      {"a sprite object set raw", "rawset(plux.get_sprite(1), 'x', 5)", "tables of the engine cannot be changed"},
+      {"a sprite object's metatable", "setmetatable(plux.get_sprite(1), {})", "cannot change a protected metatable"},
+      {"a binary chunk", "assert(load('\\27Lua\\84\\0'))", "attempt to load a binary chunk"},
+      {"a dumped function", "string.dump(print)", "attempt to call a nil value (field 'dump')"},
+      {"a dumped function through a string", "('').dump(print)", "attempt to call a nil value (field 'dump')"},
+      {"the issue's climb", "assert(loadfile('../../../../etc/os-release', 't', _G))", "refused file name"},
+      {"an absolute name", "dofile('/etc/passwd')", "refused file name '/etc/passwd'"},
+      {"a climb", "dofile('../outside.lua')", "refused file name '../outside.lua'"},
+      {"a climb with backslashes", "dofile('..\\\\outside.lua')", "refused file name"},
+      {"a climb inside the name", "dofile('sub/../../outside.lua')", "refused file name"},
+      {"a name cut by NUL", "dofile('helper.lua\\0/../../outside.lua')", "refused file name"},
+      {"the story directory itself", "dofile('.')", "refused file name"},
+      {"a file the story lacks", "dofile('passwd')", "cannot open passwd"},
+  };
+  LuaWorld world;
+  harness::write_file(world.story() / "helper.lua", "return 42\n");
+  harness::write_file(world.quest() / "outside.lua", "plux.record('escaped') return 1\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.route);
+    calls().clear();
+    const int slot =
+        world.load("escape", std::string("function main()\n  local ok, message = pcall(function() ") + c.attempt +
+                                 " end)\n  plux.record(tostring(ok))\n"
+                                 "  plux.record(tostring(message))\nend\n");
+    ASSERT_NE(slot, 0);
+    EXPECT_EQ(scripting_run_proc(slot, "main"), 1);
+    ASSERT_EQ(calls().size(), 2u);
+    EXPECT_EQ(calls()[0], "false");
+    EXPECT_NE(calls()[1].find(c.message), std::string::npos) << calls()[1];
+    scripting_kill_script(slot);
+  }
+  // The engine's own libraries and another script's view are untouched.
+  EXPECT_EQ(eval("string.gmatch == ('').gmatch and string.find ~= print and getmetatable('') == false"), "true");
+  const int next = world.load("next", "function main() plux.record(tostring(('a.b'):find('.', 1, true))) end\n");
+  EXPECT_EQ(scripting_run_proc(next, "main"), 1);
+  EXPECT_EQ(calls().back(), "2");
+}
+
+// What one script makes of its globals and of the tables it was handed
+// stays its own: the next script sees the engine's tables unchanged.
+TEST(LuaEngine, AScriptsGlobalsStayItsOwn) {
+  LuaWorld world;
+  const int first = world.load("first",
+                               "function main()\n"
+                               "  load_script = function() plux.record('hijacked') end\n"
+                               "  string = { find = function() return 'mine' end }\n"
+                               "  print = nil\n"
+                               "  plux.record(string.find('x', 'x'))\n"
+                               "end\n");
+  ASSERT_EQ(scripting_run_proc(first, "main"), 1);
+  const int second = world.load("second",
+                                "function main()\n"
+                                "  plux.record(tostring(string.find('xy', 'y')))\n"
+                                "  plux.record(type(print))\n"
+                                "end\n");
+  ASSERT_NE(second, 0) << "the engine's load_script still loads";
+  ASSERT_EQ(scripting_run_proc(second, "main"), 1);
+  EXPECT_EQ(calls(), (Calls{"mine", "2", "function"}));
+}
+
+// A script killed while it runs (here from inside a coroutine of its own,
+// which the kill does not stop) may go on in Lua, but can no longer act on
+// the game: not as itself, and not as the script that takes its slot.
+TEST(LuaEngine, AScriptKilledWhileRunningActsNoMore) {
+  LogCapture log;
+  LuaWorld world;
+  harness::write_file(world.story() / "heir.lua", "function main() plux.record('heir runs') end\n");
+  const int slot = world.load("ghost",
+                              "function main()\n"
+                              "  coroutine.wrap(function() yield.kill_this_task() end)()\n"
+                              "  plux.record('still running')\n"
+                              "  local ok, message = pcall(yield.wait, 10)\n"
+                              "  plux.record(tostring(ok) .. ' ' .. message)\n"
+                              "  plux.record(tostring(pcall(plux.spawn, 'heir')))\n"
+                              "  yield.wait_for_button()\n"
+                              "end\n");
+  ASSERT_EQ(slot, 1);
+  EXPECT_EQ(scripting_run_proc(slot, "main"), 0);
+  EXPECT_EQ(scripting_slot(slot), nullptr);
+  EXPECT_EQ(calls(),
+            (Calls{"still running", "false ghost.lua:4: the script was killed: it can call no game function any more",
+                   "false"}));
+  EXPECT_TRUE(log.contains("ghost.lua:7: the script was killed")) << log.text();
+  const call_back* wake_up = scripting_callback(1);
+  EXPECT_TRUE(wake_up == nullptr || wake_up->active == 0) << "no wake-up was armed for the slot";
+  world.frames(20);
+  EXPECT_EQ(current_lua_script, -1);
+  // The game goes on: the slot is free for the next script.
+  const int next = world.load("after", "function main() plux.record('after') end\n");
+  EXPECT_EQ(next, 1);
+  EXPECT_EQ(scripting_run_proc(next, "main"), 1);
+  EXPECT_EQ(calls().back(), "after");
 }
 
 TEST(LuaEngine, SpriteObjectsGoThroughTheObjectTable) {

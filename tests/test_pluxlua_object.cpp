@@ -174,16 +174,76 @@ TEST(LuaObjectTable, SpecialPropertiesDoTheirExtraWork) {
 TEST(LuaObjectTable, FreezeHoldsTheCallingScript) {
   LuaGameWorld world;
   const int s = live_sprite();
-  // On the sprite object `freeze` names the method; the property is set
-  // through it and read through the object table.
-  const std::string read = "plux.note(object.get_sprite_value(" + n(s) + ", 'freeze'))\n";
-  const int slot = world.run("ice", "local me = plux.get_sprite(" + n(s) + ")\nme.freeze = true\n" + read +
-                                        "me:unfreeze()\n" + read + "me:freeze()");
-  EXPECT_EQ(notes(), (std::vector<std::string>{"true", "false"}));
+  // On the sprite object `freeze` is the property, read and written there.
+  const std::string read = "plux.note(me.freeze)\n";
+  const int slot = world.run("ice", "local me = plux.get_sprite(" + n(s) + ")\n" + read + "me.freeze = true\n" + read +
+                                        "me:unfreeze()\n" + read + "me.freeze = true\n" + read);
+  EXPECT_EQ(notes(), (std::vector<std::string>{"false", "true", "false", "true"}));
   EXPECT_EQ(spr[s].freeze, slot);
   LogCapture log;
-  world.run("ice2", "plux.get_sprite(250):freeze()");
+  world.run("ice2", "object.sprite_object_freeze(250)");
   EXPECT_TRUE(log.contains("[Lua] ice2.lua:2: Couldn't freeze sprite 250, it doesn't exist.")) << log.text();
+}
+
+TEST(LuaObjectTable, APropertyWinsOverAMethodOfItsName) {
+  LuaGameWorld world;
+  const int s = live_sprite();
+  spr[s].freeze = 0;
+  // Every sprite method of the object table whose name is also a sprite
+  // property: on the object the name reads the property.
+  const int slot = world.run("names", "local me = plux.get_sprite(" + n(s) +
+                                          ")\n"
+                                          "local names = {}\n"
+                                          "for key in pairs(object) do\n"
+                                          "  local name = key:match('^sprite_object_(.+)$') or "
+                                          "key:match('^yield_sprite_object_(.+)$')\n"
+                                          "  if name and pcall(object.get_sprite_value, 1, name) then\n"
+                                          "    names[#names + 1] = name\n"
+                                          "  end\n"
+                                          "end\n"
+                                          "table.sort(names)\n"
+                                          "for _, name in ipairs(names) do\n"
+                                          "  plux.note(name, type(me[name]), tostring(me[name]))\n"
+                                          "end\n"
+                                          "if me.freeze then plux.note('frozen') end\n"
+                                          "me.freeze = true\n"
+                                          "if me.freeze then plux.note('frozen') end\n");
+  EXPECT_EQ(notes(), (std::vector<std::string>{"freeze boolean false", "frozen"}));
+  EXPECT_EQ(spr[s].freeze, slot);
+}
+
+TEST(LuaObjectTable, ErrorsNameTheScriptsOwnLine) {
+  LuaGameWorld world;
+  live_sprite();
+  struct Case {
+    const char* line3;  // the third line of the script; the second gets the hero
+    const char* message;
+  };
+  const Case cases[] = {
+      {"hero.hard = 5", "meadow.lua:3: The hard property must be set to a boolean"},
+      {"hero.script = 5", "meadow.lua:3: The script property must be set to a string"},
+      {"hero.editor_num = 5", "meadow.lua:3: The editor_num property is a read-only property"},
+      {"local x = hero.wings", "meadow.lua:3: Sprites do not have a 'wings' property"},
+      {"hero.wings = 1", "meadow.lua:3: Sprites do not have a 'wings' property"},
+      {"local x = plux.get_editor_sprite(1).wings", "meadow.lua:3: Editor sprites do not have a 'wings' property"},
+      {"yield.wait('abc')", "meadow.lua:3: bad argument #1 to 'yield.wait' (number expected, got string)"},
+      {"hero:say({})", "meadow.lua:3: bad argument #1 to 'object.sprite_object_say' (string expected, got table)"},
+      {"hero:move_stop('up', 1, false)", "meadow.lua:3: bad argument #2 to 'object.yield_sprite_object_move_stop'"},
+      {"plux.playsound('x', 1, 1, 1, false)", "meadow.lua:3: bad argument #1 to 'plux.playsound'"},
+      {"plux.nothing_here()", "meadow.lua:3: attempt to call a nil value (field 'nothing_here')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line3);
+    LogCapture log;
+    const int slot = world.run("meadow", std::string("local hero = plux.get_sprite(1)\n") + c.line3);
+    EXPECT_TRUE(log.contains("Error while executing lua function main() in script meadow.lua:")) << log.text();
+    EXPECT_TRUE(log.contains(c.message)) << log.text();
+    EXPECT_FALSE(log.contains("init.lua")) << log.text();
+    scripting_kill_script(slot);
+  }
+  // Caught by the script itself, the message names the same line.
+  world.run("caught", "local hero = plux.get_sprite(1)\nplux.note(select(2, pcall(function() hero.hard = 5 end)))");
+  EXPECT_EQ(notes(), std::vector<std::string>{"caught.lua:3: The hard property must be set to a boolean"});
 }
 
 TEST(LuaObjectTable, TheScriptPropertyNamesAndAttachesScripts) {

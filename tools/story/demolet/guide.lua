@@ -6,8 +6,8 @@ local PERSON_BRAIN = 16
 function talk()
   local guide = plux.get_sprite(object.get_sprite_with_this_brain(PERSON_BRAIN, 0))
   local hero = plux.get_sprite(1)
-  hero:freeze()
-  guide:freeze()
+  hero.freeze = true
+  guide.freeze = true
   guide:say_stop("Welcome to the meadow.")
   choice_menu.prepare("What would you ask?", 240, 0)
   choice_menu.add_choice(1, "Who keeps this place?")
