@@ -256,6 +256,7 @@ void IOGfxDisplay::flipStretch(IOGfxSurface* backbuffer) {
   SDL_Rect dst;
   centerScaledSurface(backbuffer, &dst);
   flip(backbuffer, &dst, true, true);
+  frames_presented++;
 }
 
 void IOGfxDisplay::flipDebug(IOGfxSurface* backbuffer) {

@@ -20,6 +20,8 @@ class IOGfxDisplay {
   SDL_Window* window = nullptr;
   // 256.0 = full; lower darkens the true-colour picture (fades write it).
   double brightness = 256.0;
+  // Frames presented through flipStretch since the display was made.
+  int frames_presented = 0;
 
   IOGfxDisplay(int w, int h, bool truecolor, Uint32 flags);
   virtual ~IOGfxDisplay();

@@ -36,17 +36,22 @@ static FILE* open_with_fallback(const char* name) {
   return in != nullptr ? in : paths_fallbackfile_fopen(name, "rb");
 }
 
-static void show_splash(const char* splash_path) {
+// The splash goes into the background, from which every frame starts until
+// the first screen is drawn.
+static void load_splash(const char* splash_path) {
   SDL_Surface* splash =
       splash_path != nullptr ? ImageLoader::loadToBlitFormat(open_with_fallback(splash_path)) : nullptr;
   if (splash == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Cannot load splash image %s",
                  splash_path != nullptr ? splash_path : "(null)");
-  } else {
-    IOGfxSurfacePtr picture(g_display->upload(splash));
-    if (IOGFX_background->blit(picture.get(), nullptr, nullptr) < 0)
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Error blitting splash to temp buffer");
+    return;
   }
+  IOGfxSurfacePtr picture(g_display->upload(splash));
+  if (IOGFX_background->blit(picture.get(), nullptr, nullptr) < 0)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Error blitting splash to temp buffer");
+}
+
+static void present_splash() {
   if (IOGFX_backbuffer->blit(IOGFX_background, nullptr, nullptr) < 0)
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Error blitting splash to back buffer");
   g_display->clear();
@@ -84,7 +89,8 @@ int gfx_init(bool pluxgl, bool windowed, const char* splash_path) {
     return -1;
   }
 
-  show_splash(splash_path);
+  load_splash(splash_path);
+  present_splash();
 
   if (gfx_fonts_init() < 0) return -1;
 
@@ -92,6 +98,12 @@ int gfx_init(bool pluxgl, bool windowed, const char* splash_path) {
 
   SDL_initFramerate(&framerate_manager);
   SDL_setFramerate(&framerate_manager, FRAME_RATE);
+
+  // A new window is mapped only once its first events are handled, and with
+  // SDL's OpenGL renderer on X11 a frame presented before that is lost: the
+  // splash is shown again, to stay up while the rest of start-up runs.
+  SDL_PumpEvents();
+  present_splash();
   return 0;
 }
 

@@ -284,6 +284,37 @@ TEST(Startup, BuffersPaletteAndSplash) {
     EXPECT_EQ(raw_at(image_of(IOGFX_backbuffer), x, y), Graphics::splash_value(x, y)) << x << "," << y;
 }
 
+// Notes how many frames the display had presented when the window's first
+// exposure reached SDL's queue.
+static int SDLCALL note_first_exposure(void* presented_then, SDL_Event* ev) {
+  int* then = static_cast<int*>(presented_then);
+  if (ev->type == SDL_WINDOWEVENT && ev->window.event == SDL_WINDOWEVENT_EXPOSED && *then < 0 && g_display != nullptr)
+    *then = g_display->frames_presented;
+  return 1;
+}
+
+TEST(Startup, SplashIsShownAgainOnceTheWindowIsMapped) {
+  // Only a real window server maps windows (and can lose a frame before).
+  const char* x_display = std::getenv("QUODDLE_TEST_DISPLAY");
+  if (x_display == nullptr) GTEST_SKIP() << "no X display";
+  Graphics world;
+  setenv("DISPLAY", x_display, 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  world.write_startup_palette();
+  world.write_splash();
+  truecolor = 1;
+  int presented_at_exposure = -1;
+  SDL_AddEventWatch(note_first_exposure, &presented_at_exposure);
+  int started = world.start();
+  SDL_DelEventWatch(note_first_exposure, &presented_at_exposure);
+  unsetenv("DISPLAY");
+  ASSERT_EQ(started, 0);
+  ASSERT_GE(presented_at_exposure, 0) << "the window's first events are handled during start-up";
+  EXPECT_GT(g_display->frames_presented, presented_at_exposure) << "the splash is presented after them";
+  for (auto [x, y] : {std::pair{0, 0}, {333, 222}, {639, 479}})
+    EXPECT_EQ(raw_at(image_of(IOGFX_backbuffer), x, y), Graphics::splash_value(x, y)) << x << "," << y;
+}
+
 TEST(Startup, EightBitBuffersCarryTheReferencePalette) {
   Graphics world;
   world.write_startup_palette();
