@@ -41,10 +41,12 @@ const char* held(const std::string Directories::*member) { return dirs ? ((*dirs
 
 bool is_absolute(std::string_view path) { return !path.empty() && path[0] == '/'; }
 
+// The base game of a data root, spelled in any letter case like every file
+// the loaders look up.
+std::string base_game_of(const std::string& root) { return ciconvert(root, "plux"); }
 
 bool holds_base_game(const std::string& root) {
-  return is_directory(br_build_path(root, "plux/graphics").c_str()) &&
-         is_directory(br_build_path(root, "plux/tiles").c_str());
+  return is_directory(ciconvert(root, "plux/graphics").c_str()) && is_directory(ciconvert(root, "plux/tiles").c_str());
 }
 
 std::optional<std::string> find_data_root(const char* refdir_opt, const std::optional<std::string>& cwd) {
@@ -81,7 +83,7 @@ std::optional<std::string> find_questlet_dir(const char* questletdir_opt, const 
       if (is_directory(candidate.c_str())) return candidate;
   }
   const char* name = (questletdir_opt != nullptr && questletdir_opt[0] != '\0') ? questletdir_opt : "plux";
-  std::string joined = br_build_path(root, name);
+  std::string joined = name == std::string_view("plux") ? base_game_of(root) : br_build_path(root, name);
   if (is_directory(joined.c_str())) return joined;
 
   std::string text = "Error: Questlet directory '" + std::string(name) + "' doesn't exist. I looked in:\n";
@@ -141,7 +143,7 @@ bool paths_init(const char*, const char* refdir_opt, const char* questletdir_opt
 
   std::optional<std::string> root = find_data_root(refdir_opt, io_working_directory());
   if (!root) return false;
-  found.fallbackdir = br_build_path(*root, "plux");
+  found.fallbackdir = base_game_of(*root);
 
   std::optional<std::string> questletdir = find_questlet_dir(questletdir_opt, *root);
   if (!questletdir) return false;

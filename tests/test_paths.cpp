@@ -125,6 +125,33 @@ TEST_F(Paths, NoDataRootAndCancelledDialogListsTheCandidates) {
   EXPECT_TRUE(log.contains(expected)) << log.text();
 }
 
+TEST_F(Paths, ABaseGameInAnyLetterCaseMakesADataRoot) {
+  struct Case {
+    const char* base;
+    const char* graphics;
+    const char* tiles;
+  };
+  const Case cases[] = {{"plux", "Graphics", "Tiles"}, {"PLUX", "graphics", "tiles"}, {"Plux", "GRAPHICS", "TILES"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.base + std::string("/") + c.graphics + ", " + c.tiles);
+    TempDir root;
+    fs::create_directories(root / c.base / c.graphics);
+    fs::create_directories(root / c.base / c.tiles);
+    const std::string base = root.str() + "/" + c.base;
+    // Found as the option, as a system prefix and as the working directory.
+    for (int how = 0; how < 3; how++) {
+      paths_set_system_prefixes({how == 1 ? root.str() : sandbox_prefix(1)});
+      fs::current_path(how == 2 ? root.path() : work_.path());
+      harness::LogCapture log;
+      ASSERT_TRUE(paths_init("quoddle", how == 0 ? root.str().c_str() : nullptr, nullptr)) << how << log.text();
+      EXPECT_EQ(paths_getfallbackdir(), base) << how;
+      EXPECT_EQ(paths_getquestletdir(), base) << how;
+      EXPECT_STREQ(paths_getquestletname(), c.base) << how;
+      paths_quit();
+    }
+  }
+}
+
 TEST_F(Paths, FolderPickedInTheDialogIsTakenWithoutTheTest) {
   TempDir picked;
   fs::create_directories(picked / "plux");
