@@ -220,8 +220,9 @@ static const char* const SHORT_OPTIONS = "dr:c:g:hijsvw7tS";
 static const option LONG_OPTIONS[] = {
     {"debug", no_argument, nullptr, 'd'},
     {"refdir", required_argument, nullptr, 'r'},
-    {"conf", required_argument, nullptr, 'c'},
-    // The name the usage text offers; "conf" is no prefix of it.
+    // One entry serves "conf" and the usage text's "config": the parser calls
+    // a beginning shared by two entries ambiguous even when both mean the
+    // same option, which would refuse "--con" and "-co".
     {"config", required_argument, nullptr, 'c'},
     {"game", required_argument, nullptr, 'g'},
     {"help", no_argument, nullptr, 'h'},

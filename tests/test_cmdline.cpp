@@ -102,11 +102,12 @@ struct World {
     fs::create_directories(root / "island");
     harness::write_file(conf, "[display]\nwindow_w=800\n");
   }
-  // "ROOT" and "CONF" in `args` stand for the two paths.
+  // "ROOT" and "CONF" (also after "=") in `args` stand for the two paths.
   std::vector<std::string> expand(std::vector<std::string> args) const {
     for (auto& a : args) {
       if (a == "ROOT") a = root.string();
       if (a == "CONF") a = conf.string();
+      if (a.ends_with("=CONF")) a = a.substr(0, a.size() - 4) + conf.string();
     }
     return args;
   }
@@ -181,6 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
             .name = "ConfigPrefix", .args = {"-w", "-r", "ROOT", "--confi", "CONF"}, .windowed = true, .window_w = 800},
         ArgCase{
             .name = "ConfExactly", .args = {"-w", "-r", "ROOT", "-conf", "CONF"}, .windowed = true, .window_w = 800},
+        ArgCase{.name = "ConfPrefix", .args = {"-w", "-r", "ROOT", "--con", "CONF"}, .windowed = true, .window_w = 800},
+        ArgCase{.name = "ConfPrefixWithOneDash",
+                .args = {"-w", "-r", "ROOT", "-co", "CONF"},
+                .windowed = true,
+                .window_w = 800},
+        ArgCase{.name = "ConfWithEqualsSign",
+                .args = {"-w", "-r", "ROOT", "--conf=CONF"},
+                .windowed = true,
+                .window_w = 800},
         ArgCase{.name = "ShortConf", .args = {"-w", "-r", "ROOT", "-c", "CONF"}, .windowed = true, .window_w = 800},
         ArgCase{.name = "Version107", .args = {"-v1.07", "-r", "ROOT"}, .launcher = true, .opt_version = 107},
         ArgCase{.name = "ShortVersion107", .args = {"-7", "-r", "ROOT"}, .launcher = true, .opt_version = 107},
@@ -239,7 +249,6 @@ TEST(CommandLineFailures, PrintTheExactMessagesAndEndWithStatusOne) {
       {{"--bogus"}, program + ": unrecognized option '--bogus'\n", ""},
       {{"--bogus", "--help"}, program + ": unrecognized option '--bogus'\n", ""},
       {{"-no"}, program + ": option '-no' is ambiguous; possibilities: '-noini' '-nojoy' '-nosound' '-nomovie'\n", ""},
-      {{"--con", "x.ini"}, program + ": option '--con' is ambiguous; possibilities: '--conf' '--config'\n", ""},
       {{"-w", "-r"}, program + ": option requires an argument -- 'r'\n", ""},
       {{"--refdir"}, program + ": option '--refdir' requires an argument\n", ""},
       {{"island"}, "Invalid additional argument: island ", " (did you forget '--game'?)\n"},
