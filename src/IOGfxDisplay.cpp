@@ -26,9 +26,6 @@
 
 IOGfxDisplay* g_display = nullptr;
 
-// The largest window either axis may ask for; beyond it SDL fails or the
-// window is useless, as it is at 0 or below.
-static constexpr int MAX_WINDOW_SIDE = 16384;
 static constexpr int DEFAULT_WINDOW_W = 640;
 static constexpr int DEFAULT_WINDOW_H = 480;
 static constexpr Uint32 FULLSCREEN_SETTLE_MS = 100;
@@ -204,7 +201,7 @@ void IOGfxDisplay::drawGuiContent(void* game_picture) {
 }
 
 bool IOGfxDisplay::createWindow() {
-  if (w <= 0 || h <= 0 || w > MAX_WINDOW_SIDE || h > MAX_WINDOW_SIDE) {
+  if (w <= 0 || h <= 0 || w > IOGFX_MAX_WINDOW_SIDE || h > IOGFX_MAX_WINDOW_SIDE) {
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Window size %dx%d is out of range; opening %dx%d", w, h,
                 DEFAULT_WINDOW_W, DEFAULT_WINDOW_H);
     w = DEFAULT_WINDOW_W;

@@ -9,6 +9,10 @@
 
 #include "IOGfxSurface.h"
 
+// The largest window either axis may ask for; beyond it SDL fails or the
+// window is useless, as it is at 0 or below.
+inline constexpr int IOGFX_MAX_WINDOW_SIDE = 16384;
+
 class IOGfxDisplay {
  public:
   // Window size in pixels: requested at construction, then the real one.

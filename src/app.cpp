@@ -12,6 +12,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -26,6 +27,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "IOGfxDisplay.h"
 #include "QuestLet.h"
 #include "debug.h"
 #include "debug_imgui.h"
@@ -40,6 +42,7 @@
 #include "pluxini.h"
 #include "bgm.h"
 #include "sfx.h"
+#include "str_util.h"
 
 int sound_on = 1;
 int joystick = 1;
@@ -308,47 +311,91 @@ static std::optional<int> parse_int(const char* text) {
   return static_cast<int>(value);
 }
 
-// Window sizes, font size and sample rate must be positive numbers.
-static int config_positive(const CSimpleIniA& ini, const char* section, const char* key, int fallback) {
-  const char* text = ini.GetValue(section, key, nullptr);
+// The configuration file being read, with the name its reports give.
+struct ConfigFile {
+  std::string path;
+  CSimpleIniA ini;  // section and key names match without regard to case
+};
+
+// What the file says is ignored, so it is reported at error priority: the
+// priority shown in every mode, and the file is read before -d takes effect.
+static void config_report(const ConfigFile& file, const std::string& what) {
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s: %s", file.path.c_str(), what.c_str());
+}
+
+// A whole number from `lowest` to `highest`; any other text gives `fallback`.
+static int config_number(const ConfigFile& file, const char* section, const char* key, int fallback,
+                         int lowest = INT_MIN, int highest = INT_MAX) {
+  const char* text = file.ini.GetValue(section, key, nullptr);
   if (text == nullptr) return fallback;
   std::optional<int> value = parse_int(text);
-  if (value && *value > 0) return *value;
-  SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "quodl.ini: [%s] %s = '%s' is not a positive number; using %d", section,
-              key, text, fallback);
+  if (value && *value >= lowest && *value <= highest) return *value;
+  std::string wanted = "a whole number";
+  if (lowest != INT_MIN)
+    wanted += " from " + std::to_string(lowest) + (highest == INT_MAX ? " up" : " to " + std::to_string(highest));
+  config_report(file, "[" + std::string(section) + "] " + key + " = '" + text + "' is not " + wanted + "; using " +
+                          std::to_string(fallback));
   return fallback;
 }
 
-static void config_font(const CSimpleIniA& ini, const char* key, const char* fallback,
+static void config_font(const ConfigFile& file, const char* key, const char* fallback,
                         char (&target)[CONFIG_FONT_NAME_SIZE]) {
-  const char* name = ini.GetValue("fonts", key, fallback);
+  const char* name = file.ini.GetValue("fonts", key, fallback);
   if (std::strlen(name) >= CONFIG_FONT_NAME_SIZE) {
-    SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "quodl.ini: [fonts] %s is longer than %zu bytes; using '%s'", key,
-                CONFIG_FONT_NAME_SIZE - 1, fallback);
+    config_report(file, "[fonts] " + std::string(key) + " is longer than " + std::to_string(CONFIG_FONT_NAME_SIZE - 1) +
+                            " bytes; using '" + fallback + "'");
     name = fallback;
   }
   std::snprintf(target, CONFIG_FONT_NAME_SIZE, "%s", name);
 }
 
-// "quodl.ini": the --conf file, else the package-data one. A missing default
-// file is normal; a named file that cannot be read is worth a warning.
-static void read_config(const std::optional<std::string>& conf) {
-  std::string path = conf ? config_option_path(*conf) : paths_pkgdatafile("quodl.ini");
-  CSimpleIniA ini;  // section and key names match without regard to case
-  if (path.empty() || is_directory(path.c_str()) || ini.LoadFile(path.c_str()) < 0) {
-    if (conf)
-      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "Could not read the configuration file '%s'; using the defaults",
-                  path.c_str());
-    ini.Reset();
+// Every key the file may hold; others (misspelt ones above all) are reported.
+struct ConfigKey {
+  const char* section;
+  const char* key;
+};
+static constexpr ConfigKey CONFIG_KEYS[] = {
+    {"fonts", "debugttf"},   {"fonts", "display"},    {"fonts", "debug_pt_size"}, {"display", "window_w"},
+    {"display", "window_h"}, {"audio", "samplerate"}, {"audio", "midiplayer"},
+};
+
+static void config_report_unknown_keys(const ConfigFile& file) {
+  CSimpleIniA::TNamesDepend sections;
+  file.ini.GetAllSections(sections);
+  for (const CSimpleIniA::Entry& section : sections) {
+    CSimpleIniA::TNamesDepend keys;
+    file.ini.GetAllKeys(section.pItem, keys);
+    for (const CSimpleIniA::Entry& key : keys) {
+      bool known = std::any_of(std::begin(CONFIG_KEYS), std::end(CONFIG_KEYS), [&](const ConfigKey& k) {
+        return compare(k.section, section.pItem) && compare(k.key, key.pItem);
+      });
+      if (!known) config_report(file, "unknown key [" + std::string(section.pItem) + "] " + key.pItem + " is ignored");
+    }
   }
-  config_font(ini, "debugttf", DEFAULT_DEBUG_FONT, debugfon);
-  config_font(ini, "display", DEFAULT_DISPLAY_FONT, dispfon);
-  window_w = config_positive(ini, "display", "window_w", DEFAULT_WINDOW_W);
-  window_h = config_positive(ini, "display", "window_h", DEFAULT_WINDOW_H);
-  debug_fontsize = config_positive(ini, "fonts", "debug_pt_size", DEFAULT_DEBUG_FONTSIZE);
-  audio_samplerate = config_positive(ini, "audio", "samplerate", DEFAULT_SAMPLERATE);
-  const char* midi = ini.GetValue("audio", "midiplayer", nullptr);
-  midiplayer = midi == nullptr ? DEFAULT_MIDIPLAYER : parse_int(midi).value_or(0);
+}
+
+// "quodl.ini": the --conf file, else the package-data one. A missing default
+// file is normal; a named file that cannot be read is reported with the
+// system's reason.
+static void read_config(const std::optional<std::string>& conf) {
+  ConfigFile file{conf ? config_option_path(*conf) : paths_pkgdatafile("quodl.ini"), {}};
+  errno = 0;
+  bool loaded = !file.path.empty() && !is_directory(file.path.c_str()) && file.ini.LoadFile(file.path.c_str()) >= 0;
+  if (!loaded) {
+    int reason = errno != 0 ? errno : is_directory(file.path.c_str()) ? EISDIR : EINVAL;
+    if (conf || reason != ENOENT)
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "Could not read the configuration file '%s': %s; using the defaults",
+                   file.path.c_str(), std::strerror(reason));
+    file.ini.Reset();
+  }
+  config_report_unknown_keys(file);
+  config_font(file, "debugttf", DEFAULT_DEBUG_FONT, debugfon);
+  config_font(file, "display", DEFAULT_DISPLAY_FONT, dispfon);
+  window_w = config_number(file, "display", "window_w", DEFAULT_WINDOW_W, 1, IOGFX_MAX_WINDOW_SIDE);
+  window_h = config_number(file, "display", "window_h", DEFAULT_WINDOW_H, 1, IOGFX_MAX_WINDOW_SIDE);
+  debug_fontsize = config_number(file, "fonts", "debug_pt_size", DEFAULT_DEBUG_FONTSIZE, 1);
+  audio_samplerate = config_number(file, "audio", "samplerate", DEFAULT_SAMPLERATE, 1);
+  midiplayer = config_number(file, "audio", "midiplayer", DEFAULT_MIDIPLAYER);
 }
 
 static const char* optional_c_str(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -376,6 +378,17 @@ Config with(std::function<void(Config&)> change) {
   return c;
 }
 
+// What the configuration file made the program report where the user sees
+// it (error priority, shown in every mode), one entry per line.
+std::vector<std::string> config_reports(const harness::LogCapture& log) {
+  std::vector<std::string> reports;
+  for (const auto& entry : log.entries())
+    if (entry.priority >= SDL_LOG_PRIORITY_ERROR && (entry.message.find("configuration file") != std::string::npos ||
+                                                     entry.message.find(".ini") != std::string::npos))
+      reports.push_back(entry.message);
+  return reports;
+}
+
 TEST(ConfigFile, ValuesDefaultsAndDamagedEntries) {
   World world;
   const char garbage[] = "\x00\xff[[[=\n==\n[x\n\x01=\x02\n";
@@ -385,43 +398,79 @@ TEST(ConfigFile, ValuesDefaultsAndDamagedEntries) {
     const char* name;
     std::optional<std::string> text;  // nullopt: the named file does not exist
     Config expected;
-    bool warning;
+    std::vector<std::string> reports;  // "FILE" stands for the file's path
   };
   const Case cases[] = {
-      {"named file missing", std::nullopt, Config{}, true},
-      {"empty debug font, any case", "[FONTS]\nDebugTTF=\n", with([](Config& c) { c.debugfon = ""; }), false},
-      {"width 800", "[display]\nwindow_w=800\n", with([](Config& c) { c.window_w = 800; }), false},
-      {"width abc", "[Display]\nWINDOW_W=abc\n", Config{}, true},
-      {"height negative", "[display]\nwindow_h=-5\n", Config{}, true},
-      {"font size zero", "[fonts]\ndebug_pt_size=0\n", Config{}, true},
-      {"sample rate overflowing", "[audio]\nsamplerate=99999999999999999999\n", Config{}, true},
-      {"midi player passes", "[audio]\nmidiplayer=3\nsamplerate=22050\n", with([](Config& c) {
+      {"named file missing",
+       std::nullopt,
+       Config{},
+       {"Could not read the configuration file 'FILE': " + std::string(std::strerror(ENOENT)) +
+        "; using the defaults"}},
+      {"empty debug font, any case", "[FONTS]\nDebugTTF=\n", with([](Config& c) { c.debugfon = ""; }), {}},
+      {"width 800", "[display]\nwindow_w=800\n", with([](Config& c) { c.window_w = 800; }), {}},
+      {"width abc",
+       "[Display]\nWINDOW_W=abc\n",
+       Config{},
+       {"FILE: [display] window_w = 'abc' is not a whole number from 1 to 16384; using 640"}},
+      {"width too large",
+       "[display]\nwindow_w=16385\nwindow_h=16384\n",
+       with([](Config& c) { c.window_h = 16384; }),
+       {"FILE: [display] window_w = '16385' is not a whole number from 1 to 16384; using 640"}},
+      {"height negative",
+       "[display]\nwindow_h=-5\n",
+       Config{},
+       {"FILE: [display] window_h = '-5' is not a whole number from 1 to 16384; using 480"}},
+      {"font size zero",
+       "[fonts]\ndebug_pt_size=0\n",
+       Config{},
+       {"FILE: [fonts] debug_pt_size = '0' is not a whole number from 1 up; using 14"}},
+      {"sample rate overflowing",
+       "[audio]\nsamplerate=99999999999999999999\n",
+       Config{},
+       {"FILE: [audio] samplerate = '99999999999999999999' is not a whole number from 1 up; using 44100"}},
+      {"midi player passes",
+       "[audio]\nmidiplayer=3\nsamplerate=22050\n",
+       with([](Config& c) {
          c.midiplayer = 3;
          c.audio_samplerate = 22050;
        }),
-       false},
-      {"midi player not a number", "[audio]\nmidiplayer=abc\n", Config{}, false},
-      {"300-byte font name", "[fonts]\ndisplay=" + long_name + "\n", Config{}, true},
-      {"199-byte font name", "[fonts]\ndisplay=" + longest_name + "\n",
-       with([&](Config& c) { c.dispfon = longest_name; }), false},
+       {}},
+      {"midi player not a number",
+       "[audio]\nmidiplayer=abc\n",
+       Config{},
+       {"FILE: [audio] midiplayer = 'abc' is not a whole number; using 0"}},
+      {"300-byte font name",
+       "[fonts]\ndisplay=" + long_name + "\n",
+       Config{},
+       {"FILE: [fonts] display is longer than 199 bytes; using 'LiberationSans-Regular.ttf'"}},
+      {"199-byte font name",
+       "[fonts]\ndisplay=" + longest_name + "\n",
+       with([&](Config& c) { c.dispfon = longest_name; }),
+       {}},
+      {"misspelt key and section",
+       "[display]\nwindow_width=800\nwindow_h=600\n[font]\ndisplay=x.ttf\n",
+       with([](Config& c) { c.window_h = 600; }),
+       {"FILE: unknown key [display] window_width is ignored", "FILE: unknown key [font] display is ignored"}},
       {"every key",
        "[fonts]\ndebugttf=a.ttf\ndisplay=b.ttf\ndebug_pt_size=20\n[display]\nwindow_w=1280\n"
        "window_h=960\n[audio]\nsamplerate=48000\nmidiplayer=2\n",
-       Config{"a.ttf", "b.ttf", 1280, 960, 20, 48000, 2}, false},
-      {"garbage", std::string(garbage, sizeof garbage - 1), Config{}, false},
+       Config{"a.ttf", "b.ttf", 1280, 960, 20, 48000, 2},
+       {}},
+      {"garbage", std::string(garbage, sizeof garbage - 1), Config{}, {}},
   };
   for (const Case& c : cases) {
     fs::path file = world.dir / "case.ini";
     fs::remove(file);
     if (c.text) harness::write_file(file, *c.text);
+    std::vector<std::string> expected = c.reports;
+    for (std::string& report : expected)
+      if (std::size_t at = report.find("FILE"); at != std::string::npos) report.replace(at, 4, file.string());
     MessageBoxAnswers boxes;
     CmdlineApp app;  // quiets the log: the capture must come after it
     harness::LogCapture log;
     ASSERT_TRUE(run_check_arg(app, {"-w", "-r", world.root.string(), "-c", file.string()})) << c.name;
     EXPECT_EQ(current_config(), c.expected) << c.name;
-    bool warned = false;
-    for (const auto& entry : log.entries()) warned |= entry.priority == SDL_LOG_PRIORITY_WARN;
-    EXPECT_EQ(warned, c.warning) << c.name << ": " << log.text();
+    EXPECT_EQ(config_reports(log), expected) << c.name;
   }
 }
 
@@ -433,7 +482,22 @@ TEST(ConfigFile, ANamedDirectoryIsReportedAndGivesTheDefaults) {
   harness::LogCapture log;
   ASSERT_TRUE(run_check_arg(app, {"-w", "-r", world.root.string(), "-c", (world.dir / "quodl.ini").string()}));
   EXPECT_EQ(current_config(), Config{});
-  EXPECT_TRUE(log.contains("Could not read the configuration file")) << log.text();
+  EXPECT_EQ(config_reports(log),
+            std::vector<std::string>{"Could not read the configuration file '" + (world.dir / "quodl.ini").string() +
+                                     "': " + std::strerror(EISDIR) + "; using the defaults"});
+}
+
+// The report is shown outside debug mode and with it alike: the file is read
+// before the debug level is set.
+TEST(ConfigFile, ReportsPassTheLogFilterWithAndWithoutDebug) {
+  World world;
+  for (const char* debug : {"-w", "-d"}) {
+    MessageBoxAnswers boxes;
+    CmdlineApp app;
+    harness::LogCapture log(SDL_LOG_PRIORITY_ERROR);  // what a user's console shows
+    ASSERT_TRUE(run_check_arg(app, {debug, "-r", world.root.string(), "--con", (world.dir / "typo.ini").string()}));
+    EXPECT_EQ(config_reports(log).size(), 1u) << debug << ": " << log.text();
+  }
 }
 
 TEST(ConfigFile, WithoutAnyFileTheDefaultsHoldSilently) {
@@ -446,7 +510,7 @@ TEST(ConfigFile, WithoutAnyFileTheDefaultsHoldSilently) {
   harness::LogCapture log;
   ASSERT_TRUE(run_check_arg(app, {"-w", "-r", world.root.string()}));
   EXPECT_EQ(current_config(), Config{});
-  for (const auto& entry : log.entries()) EXPECT_NE(entry.priority, SDL_LOG_PRIORITY_WARN) << entry.message;
+  EXPECT_EQ(config_reports(log), std::vector<std::string>{});
 }
 
 TEST(ConfigFile, ARelativeNameIsFoundFromTheStartDirectory) {
@@ -472,7 +536,7 @@ TEST(ConfigFile, TheShippedFileHoldsEveryKeyWithItsDefault) {
   harness::LogCapture log;
   ASSERT_TRUE(run_check_arg(app, {"-w", "-r", world.root.string(), "-c", shipped.string()}));
   EXPECT_EQ(current_config(), Config{});
-  for (const auto& entry : log.entries()) EXPECT_NE(entry.priority, SDL_LOG_PRIORITY_WARN) << entry.message;
+  EXPECT_EQ(config_reports(log), std::vector<std::string>{});
 }
 
 TEST(ProgramTexts, UsageIsTheGoldenText) {
