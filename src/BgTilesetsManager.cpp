@@ -35,10 +35,12 @@ void BgTilesetsManager::loadSlot(int slot, std::string_view relpath) {
   delete_slot(slots[slot]);
   if (in != nullptr) {
     SDL_Surface* image = ImageLoader::loadToBlitFormat(in);
-    if (image != nullptr && g_display != nullptr)
+    if (image != nullptr && g_display != nullptr) {
       slots[slot] = g_display->upload(image);
-    else
+    } else {
+      if (image != nullptr) SDL_SetError("no display to show it on");
       SDL_FreeSurface(image);
+    }
   }
   if (slots[slot] == nullptr)
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❌ Couldn't find tilescreen %s: %s\n", name.c_str(), SDL_GetError());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "ImageLoader.h"
 #include "paths.h"
@@ -53,7 +54,10 @@ int gfx_palette_reset() {
 }
 
 int gfx_palette_set_from_surface(SDL_Surface* bmp) {
-  if (bmp == nullptr || bmp->format->palette == nullptr) return -1;
+  if (bmp == nullptr || bmp->format->palette == nullptr) {
+    SDL_SetError("the picture has no palette");
+    return -1;
+  }
   const SDL_Palette* pal = bmp->format->palette;
   int n = std::min(pal->ncolors, GFX_PALETTE_SIZE);
   std::copy(pal->colors, pal->colors + n, phys_palette);
@@ -63,11 +67,21 @@ int gfx_palette_set_from_surface(SDL_Surface* bmp) {
 
 int gfx_palette_set_from_bmp(const char* filename) {
   if (filename == nullptr) return -1;
-  SDL_Surface* bmp = ImageLoader::decode(paths_questletfile_fopen(filename, "rb"));
-  if (bmp == nullptr) bmp = ImageLoader::decode(paths_fallbackfile_fopen(filename, "rb"));
+  // The reason reported is that of a copy that exists: a broken Questlet
+  // picture is not hidden behind the base game's lack of one.
+  std::string reason;
+  SDL_Surface* bmp = nullptr;
+  for (auto open : {paths_questletfile_fopen, paths_fallbackfile_fopen}) {
+    FILE* in = open(filename, "rb");
+    bool found = in != nullptr;
+    bmp = ImageLoader::decode(in);
+    if (bmp != nullptr) break;
+    if (found || reason.empty()) reason = SDL_GetError();
+  }
   if (bmp == nullptr) {
+    SDL_SetError("%s", reason.c_str());
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🚫 load_palette_from_bmp: couldn't open '%s': %s", filename,
-                 SDL_GetError());
+                 reason.c_str());
     return -1;
   }
   int result = gfx_palette_set_from_surface(bmp);

@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -128,10 +130,17 @@ std::string file_in(const char* dir, std::string_view file) {
   return ciconvert(dir, *confined);
 }
 
+// A failed open leaves its reason in SDL's error text, where loaders that
+// report a failed load find it, instead of a leftover of some earlier call.
 FILE* open_in(const char* dir, std::string_view file, const char* mode) {
   std::string path = file_in(dir, file);
-  if (path.empty()) return nullptr;
-  return std::fopen(path.c_str(), mode);
+  if (path.empty()) {
+    SDL_SetError(dir == nullptr ? "the data directories are not set up" : "refused file name");
+    return nullptr;
+  }
+  FILE* f = std::fopen(path.c_str(), mode);
+  if (f == nullptr) SDL_SetError("%s", std::strerror(errno));
+  return f;
 }
 
 }  // namespace
@@ -158,7 +167,7 @@ bool paths_init(const char*, const char* refdir_opt, const char* questletdir_opt
   }
   found.userappdir = user_directory(*root);
 
-  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "datadir = %s", QUODDLE_DATADIR);
+  SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "datadir = %s", installed_data_directory().c_str());
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "pkgdatadir = %s", found.pkgdatadir.c_str());
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "refdir = %s", root->c_str());
   SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "fallbackdir = %s", found.fallbackdir.c_str());

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "gfx_fixture.h"
 #include "gfx_palette.h"
@@ -99,26 +102,38 @@ TEST_F(PaletteFiles, PictureOnlyInTheBaseGameIsFound) {
   EXPECT_EQ(rgb(phys()[9]), rgb(marker(9)));
 }
 
-TEST_F(PaletteFiles, FailuresLeaveThePaletteAlone) {
+TEST_F(PaletteFiles, FailuresLeaveThePaletteAloneAndGiveTheirReason) {
   SDL_Surface* png = make_xrgb(4, 4, [](int x, int) { return static_cast<Uint32>(x * 40); });
   ASSERT_EQ(IMG_SavePNG(png, (world_.questlet() / "true.png").c_str()), 0);
   SDL_FreeSurface(png);
+  harness::write_file(world_.questlet() / "broken.bmp", "no picture");
   Palette before = phys();
+  // The reason (SDL's error text, which callers add to their own reports)
+  // is the real one, never an earlier call's.
   struct Case {
     const char* name;
     const char* logged;
+    std::string reason;
   };
   const Case cases[] = {
-      {"true.png", nullptr},
-      {"missing.bmp", "🚫 load_palette_from_bmp: couldn't open 'missing.bmp'"},
-      {"../x.bmp", "Refused file name '../x.bmp'"},
-      {"/etc/x.bmp", "Refused file name '/etc/x.bmp'"},
+      {"true.png", nullptr, "the picture has no palette"},
+      {"missing.bmp", "🚫 load_palette_from_bmp: couldn't open 'missing.bmp': ", std::strerror(ENOENT)},
+      {"broken.bmp", "🚫 load_palette_from_bmp: couldn't open 'broken.bmp': ", "Unsupported image format"},
+      {"../x.bmp", "Refused file name '../x.bmp'", "refused file name"},
+      {"/etc/x.bmp", "Refused file name '/etc/x.bmp'", "refused file name"},
   };
   for (const Case& c : cases) {
     harness::LogCapture log;
+    SDL_SetError("left over from an earlier call");
     EXPECT_EQ(gfx_palette_set_from_bmp(c.name), -1) << c.name;
+    EXPECT_EQ(SDL_GetError(), c.reason) << c.name;
     if (c.logged != nullptr) {
       EXPECT_TRUE(log.contains(c.logged)) << c.name << ":\n" << log.text();
+    }
+    for (const auto& entry : log.entries()) {
+      if (entry.category == SDL_LOG_CATEGORY_APPLICATION) {
+        EXPECT_EQ(entry.message.find("left over"), std::string::npos) << c.name << ": " << entry.message;
+      }
     }
     Palette after = phys();
     for (int i = 0; i < 256; i++) ASSERT_TRUE(same(before[i], after[i])) << c.name << " changed entry " << i;

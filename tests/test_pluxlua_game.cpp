@@ -3,6 +3,7 @@
 // game functions, and the differences from their PluxC twins.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -255,8 +256,10 @@ TEST(LuaGameTable, SoundIsQuietWithSoundOff) {
 TEST(LuaGameTable, APaletteThatCannotBeReadIsReportedAndItsNameKept) {
   LuaGameWorld world;
   LogCapture log;
+  SDL_SetError("Invalid audio device ID");  // an earlier call's error must not be the reason
   eval("plux.load_palette('nothing.bmp')");
-  EXPECT_TRUE(log.contains("[Lua] Couldn't load palette from 'nothing.bmp'")) << log.text();
+  EXPECT_TRUE(log.contains(std::string("[Lua] Couldn't load palette from 'nothing.bmp': ") + std::strerror(ENOENT)))
+      << log.text();
   EXPECT_STREQ(play.palette, "nothing.bmp");
 }
 

@@ -5,7 +5,9 @@
 // the Questlet.
 #include <SDL.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "IOGfxSurfaceSW.h"
@@ -242,8 +244,11 @@ TEST(ScreenBuiltins, LoadPaletteTakesThePicturesColoursOrKeepsThePhysicalOnes) {
   EXPECT_STREQ(play.palette, "pal.bmp");
 
   LogCapture log;
+  SDL_SetError("Invalid audio device ID");  // an earlier call's error must not be the reason
   world.run("load_palette(\"missing.bmp\");\n");
-  EXPECT_TRUE(log.contains("🏞️ [PluxC] Couldn't load palette from 'missing.bmp': ")) << log.text();
+  EXPECT_TRUE(
+      log.contains(std::string("🏞️ [PluxC] Couldn't load palette from 'missing.bmp': ") + std::strerror(ENOENT)))
+      << log.text();
   EXPECT_STREQ(play.palette, "missing.bmp") << "kept even after a failure";
   EXPECT_EQ(GFX_ref_pal[1].r, 10);
 }

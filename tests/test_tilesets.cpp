@@ -3,6 +3,8 @@
 // slots emptied by a failed load, and a missing default ending the program.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "BgTilesetsManager.h"
@@ -126,7 +128,8 @@ TEST_F(Tilesets, AMissingDefaultFailsWithItsName) {
   fs::remove(world.base() / "tiles" / "Ts07.BMP");
   harness::LogCapture log;
   EXPECT_FALSE(manager_.loadDefault());
-  EXPECT_TRUE(log.contains("❌ Couldn't find tilescreen tiles/Ts07.BMP: ")) << log.text();
+  EXPECT_TRUE(log.contains(std::string("❌ Couldn't find tilescreen tiles/Ts07.BMP: ") + std::strerror(ENOENT)))
+      << log.text();
   EXPECT_EQ(grey_in(6), 106);
   EXPECT_EQ(grey_in(7), -1);
 }
@@ -139,16 +142,25 @@ TEST_F(Tilesets, AFailedLoadEmptiesTheSlot) {
   manager_.loadSlot(3, "tiles/mine.BMP");
   ASSERT_EQ(grey_in(3), 50);
 
+  // The message ends with the real reason, never with an earlier call's error.
   struct Case {
     const char* name;
-  } cases[] = {{"tiles/missing.BMP"}, {"tiles/garbage.BMP"}, {"../outside.BMP"}, {"/etc/passwd"}};
+    std::string reason;
+  } cases[] = {{"tiles/missing.BMP", std::strerror(ENOENT)},
+               {"tiles/garbage.BMP", "Unsupported image format"},
+               {"../outside.BMP", "refused file name"},
+               {"/etc/passwd", "refused file name"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     manager_.loadSlot(3, "tiles/mine.BMP");
     harness::LogCapture log;
+    SDL_SetError("left over from an earlier call");
     manager_.loadSlot(3, c.name);
     EXPECT_EQ(grey_in(3), -1);
-    EXPECT_TRUE(log.contains(std::string("❌ Couldn't find tilescreen ") + c.name)) << log.text();
+    const std::string expected = std::string("❌ Couldn't find tilescreen ") + c.name + ": " + c.reason;
+    bool logged = false;
+    for (const auto& entry : log.entries()) logged |= entry.message == expected;
+    EXPECT_TRUE(logged) << log.text();
   }
 }
 
@@ -215,9 +227,11 @@ TEST(TilesetsProgram, AMissingDefaultEndsStartUpWithStatusOne) {
   fs::remove(game / "tiles" / "Ts07.BMP");
   harness::ProgramResult result =
       harness::run_program({harness::built_program("quoddle").string(), "-r", root.str(), "-w", "-s", "-j", "-i"},
-                           root.path(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+                           root.path(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "LC_ALL=C"});
   EXPECT_EQ(result.status, 1) << result.err;
-  EXPECT_NE(result.err.find("❌ Couldn't find tilescreen tiles/Ts07.BMP"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find("❌ Couldn't find tilescreen tiles/Ts07.BMP: No such file or directory\n"),
+            std::string::npos)
+      << result.err;
 }
 
 }  // namespace
