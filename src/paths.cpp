@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,8 +30,22 @@ struct Directories {
 std::optional<Directories> dirs;
 std::string start_dir;
 
+// The data directory of the installed tree the program runs from, found from
+// the executable's own place: a tree installed under any prefix, or moved
+// whole, finds its data without being rebuilt.
+const std::string& installed_data_directory() {
+  static const std::string dir = [] {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return std::string(QUODDLE_DATADIR);
+    std::filesystem::path data = std::filesystem::path(base) / QUODDLE_BINDIR_TO_DATADIR;
+    SDL_free(base);
+    return data.lexically_normal().string();
+  }();
+  return dir;
+}
+
 std::vector<std::string> default_prefixes() {
-  return {br_build_path(QUODDLE_DATADIR, "plux"), "/usr/local/share/games/plux", "/usr/local/share/plux",
+  return {br_build_path(installed_data_directory(), "plux"), "/usr/local/share/games/plux", "/usr/local/share/plux",
           "/usr/share/games/plux", "/usr/share/plux"};
 }
 

@@ -15,6 +15,7 @@
 #include "harness.h"
 #include "io_util.h"
 #include "paths.h"
+#include "process.h"
 
 namespace {
 
@@ -541,6 +542,42 @@ TEST_F(SaveGames, NowhereToWriteGivesNull) {
   questlet_unwritable();
   write_file(work_ / "user", "a file where the per-user directory should be");
   EXPECT_EQ(paths_savegame_fopen(1, "wb"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// An install as a user makes it: this build installed under a prefix by the
+// same cmake, a data root <prefix>/share/plux holding the sample base game,
+// and the program
+// started from a directory that holds no data, before and after the whole
+// tree is moved. Its Questlet only quits, so the run ends by itself.
+TEST(InstalledTree, FindsItsDataFromAnyDirectoryAndAfterAMove) {
+  TempDir dir;
+  const fs::path installed = dir / "installed";
+  const fs::path moved = dir / "moved";
+  harness::ProgramResult install =
+      harness::run_program({QUODDLE_CMAKE_COMMAND, "--install", QUODDLE_BUILD_DIR, "--prefix", installed.string()});
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  fs::create_directories(installed / "share/plux");
+  fs::create_directory_symlink(fs::path(QUODDLE_BUILD_DIR) / "bin/plux", installed / "share/plux/plux");
+  // The package data is found too: its configuration file's bad value is reported.
+  write_file(installed / "share/quoddle/quodl.ini", "[display]\nwindow_w=wide\n");
+  const fs::path quitter = dir / "quitter";
+  write_file(quitter / "story/main.c", "void main( void )\n{\n  kill_game();\n}\n");
+  TempDir elsewhere;
+  for (const fs::path& prefix : {installed, moved}) {
+    SCOPED_TRACE(prefix.string());
+    if (prefix == moved) fs::rename(installed, moved);
+    harness::ProgramResult run = harness::run_program(
+        {"/usr/bin/timeout", "120", (prefix / "bin/quoddle").string(), "-w", "-s", "-j", "-i", "-g", quitter.string()},
+        elsewhere.path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("quodl.ini: [display] window_w = 'wide' is not a whole number from 1 to 16384; using 640"),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 }  // namespace
