@@ -29,6 +29,7 @@
 
 #include "IOGfxDisplay.h"
 #include "QuestLet.h"
+#include "bgm.h"
 #include "debug.h"
 #include "debug_imgui.h"
 #include "gfx.h"
@@ -40,7 +41,6 @@
 #include "log.h"
 #include "paths.h"
 #include "pluxini.h"
-#include "bgm.h"
 #include "sfx.h"
 #include "str_util.h"
 
