@@ -413,7 +413,7 @@ TEST_F(SampleGame, ScriptsHoldTheProceduresTheEngineRuns) {
                         {"rock", "push"},         {"fountain", "talk"},
                         {"lib", "heal"},          {"button", "buttonon buttonoff"},
                         {"getmagic", "touch"},    {"fireball", "pickup arm use disarm"},
-                        {"house", "main"}};
+                        {"house", "main"},        {"slime", "attack"}};
   EXPECT_EQ(std::size(cases), sample::story_files().size()) << "every story file is checked";
   for (const Case& c : cases) {
     fs::path source = story_dir() / (std::string(c.script) + ".c");
@@ -447,7 +447,7 @@ TEST_F(SampleGame, TheScriptManagerFindsEveryScriptAndItsProcedures) {
                         {"lraise", "raise"},     {"pxinfo", "die"},     {"pig", "main"},     {"pig", "DIE"},
                         {"rock", "PUSH"},        {"fountain", "TALK"},  {"lib", "heal"},     {"button", "BUTTONON"},
                         {"button", "BUTTONOFF"}, {"getmagic", "TOUCH"}, {"fireball", "USE"}, {"fireball", "ARM"},
-                        {"house", "main"}};
+                        {"house", "main"},       {"slime", "ATTACK"}};
   dversion = 108;
   live_sprites_manager_init();
   scripting_init();

@@ -18,7 +18,8 @@ fs::path story_file(const std::string& name) {
 }
 
 // Stand-ins: each records "name(arguments)" and answers what `answers`
-// holds for its name (the result is left alone otherwise); make_global_int
+// holds for that call, else for its name (the result is left alone
+// otherwise); make_global_int
 // creates the global and make_global_function registers the procedure. The
 // fixture's own "wait" waits as the real one does.
 namespace stand_in {
@@ -27,8 +28,12 @@ std::map<std::string, int>& answers() {
   return table;
 }
 void record_call(const std::string& args, int* result) {
-  record(cur_funcname + "(" + args + ")");
-  if (auto it = answers().find(cur_funcname); it != answers().end()) *result = it->second;
+  std::string call = cur_funcname + "(" + args + ")";
+  record(call);
+  if (auto it = answers().find(call); it != answers().end())
+    *result = it->second;
+  else if (auto named = answers().find(cur_funcname); named != answers().end())
+    *result = named->second;
 }
 void none(int script, int* yield, int* result) {
   record_call("", result);
@@ -76,7 +81,7 @@ void register_stand_ins() {
                            "stopmidi", "scripts_used"})
     add_builtin(name, entry(none), {-1});
   for (const char* name : {"set_mode", "freeze", "unfreeze", "preload_seq", "sp_editor_num", "sp_kill_wait",
-                           "sound_set_kill", "draw_hard_sprite"})
+                           "sound_set_kill", "draw_hard_sprite", "loopmidi"})
     add_builtin(name, entry(i), {1});
   for (const char* name : {"copy_bmp_to_screen", "debug", "count_item"}) add_builtin(name, entry(s), {2});
   for (const char* name : {"sp_brain",
@@ -105,7 +110,9 @@ void register_stand_ins() {
                            "add_exp",
                            "sound_set_vol",
                            "random",
-                           "get_sprite_with_this_brain"})
+                           "get_sprite_with_this_brain",
+                           "sp_target",
+                           "sp_attack_wait"})
     add_builtin(name, entry(ii), {1, 1});
   for (const char* name : {"make_global_int", "load_sound", "say", "say_stop"}) add_builtin(name, entry(si), {2, 1});
   add_builtin("make_global_function", entry(ss), {2, 2});
@@ -120,7 +127,7 @@ class SampleStory : public ::testing::Test {
   void SetUp() override {
     register_stand_ins();
     for (const char* name : {"main", "start", "vale", "getsword", "lraise", "pxinfo", "pig", "rock", "fountain", "lib",
-                             "button", "getmagic", "fireball", "house"})
+                             "button", "getmagic", "fireball", "house", "slime"})
       world_.write(name, harness::read_file(story_file(name)));
     stand_in::answers() = {{"sp_editor_num", 7}, {"sp_x", 400},         {"sp_y", 300},
                            {"sp_dir", 4},        {"create_sprite", 42}, {"playsound", 9},
@@ -171,6 +178,7 @@ TEST_F(SampleStory, MainCreatesTheStatisticsAndLoadsEverySlot) {
   EXPECT_EQ(loads, 19);
   EXPECT_EQ(global("&rock_rolled"), 0);
   EXPECT_NE(std::find(calls().begin(), calls().end(), "make_global_function(lib,heal)"), calls().end());
+  EXPECT_NE(std::find(calls().begin(), calls().end(), "loopmidi(1)"), calls().end()) << "the tunes loop";
   EXPECT_EQ(calls().back(), "kill_this_task()");
 }
 
@@ -194,8 +202,9 @@ TEST_F(SampleStory, TheTitleWaitsThenStartsPlayByItself) {
 TEST_F(SampleStory, TheFirstScreenSwitchesTheVisionWhileTheSwordLies) {
   start_game();
   run("vale", "main");
+  // The breeze at a quarter of full volume (volumes below 0 are silent).
   EXPECT_EQ(calls(), (std::vector<std::string>{"debug(sample: entered screen 1)", "playsound(17,11025,0,0,1)",
-                                               "sound_set_vol(9,-2000)", "sound_set_kill(9)",
+                                               "sound_set_vol(9,2500)", "sound_set_kill(9)",
                                                "set_callback_random(grunt,4000,3000)"}));
   EXPECT_EQ(global("&vision"), 1);
   scripting_kill_all_scripts_for_real();
@@ -280,7 +289,9 @@ TEST_F(SampleStory, TheGemTeachesTheFireBallAndTheFireBallFlies) {
   start_game();
   run("getmagic", "touch", 5);
   EXPECT_EQ(calls(), (std::vector<std::string>{"sp_editor_num(5)", "editor_type(7,1)", "playsound(18,22050,0,0,0)",
-                                               "add_magic(fireball,431,1)", "sp_active(5,0)", "say(A fire ball!,1)"}));
+                                               "add_magic(fireball,431,1)", "draw_status()", "sp_active(5,0)",
+                                               "say(A fire ball!,1)"}));
+  EXPECT_GT(global("&magic"), 0) << "the magic that charges the fire ball";
   calls().clear();
   int slot = run("fireball", "arm", 1000);
   EXPECT_EQ(global("&magic_cost"), 100);
@@ -329,13 +340,36 @@ TEST_F(SampleStory, ALevelRaisesStrengthAndHeals) {
 
 TEST_F(SampleStory, DeathRestartsAfterAPause) {
   start_game();
+  set("&update_status", 1);
   run("pxinfo", "die", 1000);
+  EXPECT_EQ(global("&update_status"), 0) << "the status update does not start the death again";
   ASSERT_EQ(calls().size(), 3u);
   EXPECT_EQ(calls()[0], "stopmidi()");
   EXPECT_EQ(calls()[2], "wait(3000)");
   calls().clear();
   pass(3001);
   EXPECT_EQ(calls(), (std::vector<std::string>{"restart_game()"}));
+}
+
+// A hit slime heads for its foe along the axis on which he is farther.
+TEST_F(SampleStory, AHitSlimeTurnsOnItsFoeAlongTheFartherAxis) {
+  struct Case {
+    int dx, dy, dir;
+  };
+  start_game();
+  for (const Case& c : {Case{100, 10, 6}, Case{-100, -10, 4}, Case{10, 80, 2}, Case{-10, -80, 8}}) {
+    stand_in::answers()["sp_target(5,-1)"] = 1;
+    stand_in::answers()["sp_x(5,-1)"] = 300;
+    stand_in::answers()["sp_y(5,-1)"] = 200;
+    stand_in::answers()["sp_x(1,-1)"] = 300 + c.dx;
+    stand_in::answers()["sp_y(1,-1)"] = 200 + c.dy;
+    calls().clear();
+    run("slime", "attack", 5);
+    EXPECT_NE(std::find(calls().begin(), calls().end(), "sp_dir(5," + n(c.dir) + ")"), calls().end())
+        << "foe at " << c.dx << ", " << c.dy;
+    EXPECT_EQ(calls().back(), "sp_attack_wait(5,300)");
+    scripting_kill_all_scripts_for_real();
+  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 const std::vector<std::string>& story_files() {
   static const std::vector<std::string> files = {
       "main.c", "start.c", "vale.c",     "villager.c", "getsword.c", "sword.c",    "escape.c",   "lraise.c", "pxinfo.c",
-      "pig.c",  "rock.c",  "fountain.c", "lib.c",      "button.c",   "getmagic.c", "fireball.c", "house.c"};
+      "pig.c",  "rock.c",  "fountain.c", "lib.c",      "button.c",   "getmagic.c", "fireball.c", "house.c",  "slime.c"};
   return files;
 }
 

@@ -74,12 +74,12 @@ const std::vector<Declaration>& declarations() {
            {"animals", "pig", 3, {Look::pig, 50, 40}, "130", 25, 34, {-12, -5, 12, 5}, '/'});
     single(list, {SEQ_PIG_WALK + 5, "animals", "pigdead-", 1, {Look::pig, 50, 30}, 5, "NOTANIM"});
     family(list, SEQ_SLIME_WALK, EIGHT,
-           {ARCHIVED_DIR, "sl", 3, {Look::slime, 44, 40}, "160", 22, 36, {-14, -6, 14, 6}, '\\'});
+           {ARCHIVED_DIR, "sl", 3, {Look::slime, 44, 40}, "160", 22, 36, {-20, -8, 20, 8}, '\\'});
     single(list, {SEQ_SLIME_WALK + 5, ARCHIVED_DIR, "sld-", 1, {Look::slime, 44, 20}, 5, "NOTANIM"});
     family(list, SEQ_FIREBALL, EIGHT, {"fx", "fire", 2, {Look::fireball, 30, 30}, "60", 15, 15, {-6, -6, 6, 6}, '\\'});
 
     single(list, {SEQ_POINTER, "status", "pointer-", 1, {Look::pointer, 16, 24}, 2, "NOTANIM", 1, 1});
-    single(list, {SEQ_HOUSE, "world", "house-", 1, {Look::house, 150, 130}, 2, "0", 75, 126, {-72, -50, 72, 0}});
+    single(list, {SEQ_HOUSE, "world", "house-", 1, {Look::house, 150, 130}, 2, "0", 75, 126, {-72, -50, 72, 2}});
     single(list, {SEQ_DOOR, "world", "door-", 4, {Look::door, 30, 50}, 2, "120", 15, 48, {-13, -8, 13, 4}});
     single(list, {SEQ_TREE, "world", "tree-", 1, {Look::tree, 80, 110}, 2, "0", 40, 106, {-9, -6, 9, 4}});
     single(list,

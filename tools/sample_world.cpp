@@ -164,6 +164,16 @@ static editor_sprite& scripted(editor_sprite& s, const char* script) {
   return s;
 }
 
+// A slime stings whoever touches it or stands beside it (its hard box is
+// as wide as its body), which also makes it turn on him when he hits it;
+// its script steers the one that walks only straight. It leaves no
+// hardness where it started, as it walks away from there.
+static void slime(editor_sprite& s) {
+  scripted(s, "slime");
+  s.touch_damage = 1;
+  s.hard = 1;
+}
+
 // Square 1: the house with its door, a pond, a camp fire, the villager, a
 // pig, the sword, a fountain and the gem that shows once the screen script
 // switches the vision.
@@ -215,7 +225,7 @@ static editor_screen east_screen() {
   l.edge_column(11);
   for (int column = 0; column < 6; column++) l.tile(column, 4, PATH, column + 12);
   l.tile(8, 2, BOULDERS, 4);
-  l.creature(330, 280, SEQ_SLIME_WALK, 9, 6);
+  slime(l.creature(330, 280, SEQ_SLIME_WALK, 9, 6));
   // The rock the hero can push: a live sprite with its own hard box.
   editor_sprite& rock = scripted(l.sprite(200, 320, SEQ_ROCK, 1), "rock");
   rock.hard = 0;
@@ -239,7 +249,7 @@ static editor_screen south_east_screen() {
   l.edge_row(7);
   l.edge_column(11);
   l.tile(3, 3, WATER, 40);
-  l.creature(380, 220, SEQ_SLIME_WALK, 10, 8);
+  slime(l.creature(380, 220, SEQ_SLIME_WALK, 10, 8));
   return l.screen;
 }
 
@@ -287,14 +297,21 @@ static void write_map(std::span<const Square> squares) {
   if (!map.save()) throw std::runtime_error("cannot write " + paths_questletfile(map.plux_dat));
 }
 
+static constexpr Square GAME_SQUARES[] = {{SQUARE_START, start_screen, 1, 0},
+                                          {SQUARE_EAST, east_screen, 1, 0},
+                                          {SQUARE_SOUTH, south_screen, 1, 0},
+                                          {SQUARE_SOUTH_EAST, south_east_screen, 1, 0},
+                                          {SQUARE_HOUSE, house_screen, 2, 1}};
+
+editor_screen game_screen(int square) {
+  for (const Square& s : GAME_SQUARES)
+    if (s.square == square) return s.build();
+  throw std::out_of_range("no sample screen on square " + std::to_string(square));
+}
+
 void write_game_world() {
   write_hardness();
-  const Square squares[] = {{SQUARE_START, start_screen, 1, 0},
-                            {SQUARE_EAST, east_screen, 1, 0},
-                            {SQUARE_SOUTH, south_screen, 1, 0},
-                            {SQUARE_SOUTH_EAST, south_east_screen, 1, 0},
-                            {SQUARE_HOUSE, house_screen, 2, 1}};
-  write_map(squares);
+  write_map(GAME_SQUARES);
 }
 
 // The Lua Questlet's one screen: a stone floor (its tileset overridden by

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "editor_screen.h"
+
 namespace sample {
 
 // Map squares of the sample: a 2 x 2 block of outdoor screens and a house.
@@ -23,6 +25,9 @@ inline constexpr int SOUND_FOUNTAIN = 33;
 
 // Ts01..Ts41, "tiles/splash.bmp", the title and the dusk palette pictures.
 void write_game_pictures(const std::filesystem::path& game_dir);
+// The screen the sample stores for map square `square` (one of the above),
+// as its sprites and tiles are laid out.
+editor_screen game_screen(int square);
 // "hard.dat", "map.dat" and "plux.dat" into the current Questlet directory.
 void write_game_world();
 // "map.dat" and "plux.dat" of the Lua Questlet into the current Questlet

@@ -5,6 +5,9 @@ void touch( void )
   editor_type(&editor, 1);
   playsound(18, 22050, 0, 0, 0);
   add_magic("fireball", 431, 1);
+  // The charge the armed fire ball gains every tenth of a second.
+  &magic += 5;
+  draw_status();
   sp_active(&current_sprite, 0);
   say("A fire ball!", 1);
 }

@@ -28,6 +28,8 @@ void main( void )
   make_global_int("&talked", 0);
   make_global_int("&rock_rolled", 0);
   make_global_function("lib", "heal");
+  // Every screen's tune plays on until the next one starts.
+  loopmidi(1);
 
   load_sound("oink1.wav", 2);
   load_sound("oink2.wav", 3);

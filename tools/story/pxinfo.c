@@ -2,6 +2,8 @@
 // starts over.
 void die( void )
 {
+  // The status update asks again every 100 ms while the hero lies dead.
+  &update_status = 0;
   stopmidi();
   say_xy("The hero rests... and the vale begins again.", 0, 200);
   wait(3000);

@@ -13,7 +13,7 @@ void main( void )
     &vision = 0;
   }
   int &breeze = playsound(17, 11025, 0, 0, 1);
-  sound_set_vol(&breeze, -2000);
+  sound_set_vol(&breeze, 2500);
   sound_set_kill(&breeze);
   set_callback_random("grunt", 4000, 3000);
 }
