@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -61,6 +62,30 @@ inline void key(SDL_Scancode scancode, bool down) {
   ev.key.keysym.scancode = scancode;
   ev.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
   SDL_PushEvent(&ev);
+}
+
+// A key pressed for two frames and let go.
+inline void tap(PlayApp& app, SDL_Scancode scancode) {
+  key(scancode, true);
+  app.frame();
+  app.frame();
+  key(scancode, false);
+  app.frame();
+}
+
+// The first live sprite after the hero with `brain` whose picture is `seq`
+// (any when 0).
+inline int sprite_with(int brain, int seq = 0) {
+  for (int i = 2; i <= last_sprite_created; i++)
+    if (spr[i].active && spr[i].brain == brain && (seq == 0 || spr[i].pseq == seq)) return i;
+  return 0;
+}
+
+// Whether `list` (of `count` slots) holds the entry `name`.
+inline bool has_item(const item_struct* list, int count, const char* name) {
+  for (int i = 0; i < count; i++)
+    if (list[i].active && std::strcmp(list[i].name, name) == 0) return true;
+  return false;
 }
 
 // Plays the sample written into `root` with `body`, with the game's options

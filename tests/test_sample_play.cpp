@@ -22,12 +22,6 @@ namespace {
 
 using namespace sample_play;
 
-bool has_item(const item_struct* list, int count, const char* name) {
-  for (int i = 0; i < count; i++)
-    if (list[i].active && std::strcmp(list[i].name, name) == 0) return true;
-  return false;
-}
-
 // Holds the right arrow until the hero stands on `square`.
 bool walk_east_to(PlayApp& app, int square) {
   key(SDL_SCANCODE_RIGHT, true);
@@ -92,26 +86,11 @@ TEST(SamplePlay, ASaveAndALoadRestoreSquareLifeAndItems) {
   });
 }
 
-// The first live sprite with `brain` whose picture is `seq` (any when 0).
-int sprite_with(int brain, int seq = 0) {
-  for (int i = 2; i <= last_sprite_created; i++)
-    if (spr[i].active && spr[i].brain == brain && (seq == 0 || spr[i].pseq == seq)) return i;
-  return 0;
-}
-
 // Puts the hero on sprite `target`'s feet, facing `dir`.
 void stand_on(int target, int dir = 2) {
   spr[1].x = spr[target].x;
   spr[1].y = spr[target].y;
   spr[1].dir = dir;
-}
-
-void tap(PlayApp& app, SDL_Scancode scancode) {
-  key(scancode, true);
-  app.frame();
-  app.frame();
-  key(scancode, false);
-  app.frame();
 }
 
 TEST(SamplePlay, TalkingToTheVillagerOpensHisQuestionsAsHisStateAllows) {
