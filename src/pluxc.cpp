@@ -40,11 +40,16 @@ std::array<int, 10> nlist{};
 std::array<std::string, 10> slist;
 uint16_t decipher_savegame = 0;
 
-// A line of repeated "if" or a script re-entering itself through a built-in
-// would otherwise recurse without bound. A full 199-slot call chain with its
-// resumes needs about 400 activations.
-static constexpr int MAX_STATEMENT_NESTING = 32;
-static constexpr int MAX_ACTIVATIONS = 1000;
+// Every statement inside another one and every run or resume inside a
+// statement takes one level of a single budget: limits per kind would
+// multiply (a line of nested assignments re-entering its script on each
+// level). A call chain through all 199 slots with the resumes back takes
+// about 1000 levels; a level costs the C stack at most a few hundred bytes
+// (a few kB under the sanitizers).
+static constexpr int MAX_INTERPRETER_DEPTH = 1500;
+// About a second of work: a script that runs this many statements without
+// yielding is taken to loop for ever and is stopped.
+static constexpr long long MAX_STATEMENTS_WITHOUT_YIELD = 10'000'000;
 // Rewriting a line costs its length per statement; longer lines are refused
 // so a hostile line cannot stall the game.
 static constexpr std::size_t MAX_LINE_LENGTH = 8192;
@@ -84,8 +89,7 @@ static std::unordered_map<std::string, binding> bindings;
 // The lower-cased first bytes of the built-ins' names: most statements start
 // with a variable, which can then skip the table.
 static std::bitset<256> binding_initials;
-static int statement_nesting = 0;
-static int activations = 0;
+static int interpreter_depth = 0;
 
 static constexpr int refinfo::*ARG_FIELDS[9] = {&refinfo::arg1, &refinfo::arg2, &refinfo::arg3,
                                                 &refinfo::arg4, &refinfo::arg5, &refinfo::arg6,
@@ -1216,6 +1220,13 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   refinfo* r = refinfo_of(info);
   if (r == nullptr) return PXCPS_YIELD;
   const unsigned generation = info->generation;
+  if (++r->statements_since_yield > MAX_STATEMENTS_WITHOUT_YIELD) {
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                 "❗ [PluxC] %s:%d: ran %lld statements without yielding, script stopped as a runaway",
+                 pluxc_script_name(script), pluxc_script_line(script), MAX_STATEMENTS_WITHOUT_YIELD);
+    scripting_kill_script(script);
+    return PXCPS_YIELD;
+  }
   if (r->level < 1) r->level = 1;
   if (line.empty()) return PXCPS_GOTO_NEXTLINE;
   if (line.starts_with("//")) {
@@ -1332,27 +1343,28 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   return PXCPS_CONTINUE;
 }
 
+// False, after the error, when one more level would pass the budget; the
+// refused statement or run answers 0.
+static bool depth_allowed(int script, const char* refused) {
+  if (interpreter_depth < MAX_INTERPRETER_DEPTH) return true;
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: %s", pluxc_script_name(script),
+               pluxc_script_line(script), refused);
+  returnint = 0;
+  return false;
+}
+
 pluxc_parser_state process_line(int script, std::string& line, int doelse) {
-  if (statement_nesting >= MAX_STATEMENT_NESTING) {
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: statements nested too deeply, line dropped",
-                 pluxc_script_name(script), pluxc_script_line(script));
+  if (!depth_allowed(script, "statements nested too deeply, line dropped")) {
     line.clear();
     return PXCPS_GOTO_NEXTLINE;
   }
-  statement_nesting++;
+  interpreter_depth++;
   pluxc_parser_state state = statement(script, line, doelse);
-  statement_nesting--;
+  interpreter_depth--;
   return state;
 }
 
 // ---- Running ------------------------------------------------------------------------
-
-static bool activation_allowed(int script) {
-  if (activations < MAX_ACTIVATIONS) return true;
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: too many nested script runs, not running",
-               pluxc_script_name(script), pluxc_script_line(script));
-  return false;
-}
 
 static void run_lines(int script, unsigned generation) {
   int doelse = 0;
@@ -1381,24 +1393,28 @@ void pluxc_run_script(int script) {
   if (!(dversion >= 108 && bKeepReturnInt)) returnint = 0;
   bKeepReturnInt = 0;
   returnstring.clear();
-  const refinfo* r = pluxc_refinfo(script);
+  refinfo* r = pluxc_refinfo(script);
   if (r == nullptr) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ Tried to run a script that doesn't exist in memory.  Nice work.");
     return;
   }
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "➡️ Script %s is entered at %d:%d (offset %ld).",
                pluxc_script_name(script), r->cur_line, r->cur_col, static_cast<long>(r->current));
-  if (!activation_allowed(script)) return;
-  activations++;
-  const int saved_nesting = statement_nesting;
-  statement_nesting = 0;
-  run_lines(script, script_generation(script));
-  statement_nesting = saved_nesting;
-  activations--;
+  if (!depth_allowed(script, "too many nested script runs, not running")) return;
+  const unsigned generation = script_generation(script);
+  r->runs_open++;
+  interpreter_depth++;
+  run_lines(script, generation);
+  interpreter_depth--;
+  // A run inside another run of the same load has not yielded the script.
+  if (scripting_slot_is(script, generation)) {
+    refinfo* left = pluxc_refinfo(script);
+    if (--left->runs_open == 0) left->statements_since_yield = 0;
+  }
 }
 
 int pluxc_run_script_proc(int script, const char* proc) {
-  if (!activation_allowed(script) || !locate(script, proc)) return 0;
+  if (!depth_allowed(script, "too many nested script runs, not running") || !locate(script, proc)) return 0;
   pluxc_run_script(script);
   return 1;
 }

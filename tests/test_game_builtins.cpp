@@ -33,6 +33,14 @@ void put_item(item_struct& slot, const char* name) {
   std::snprintf(slot.name, sizeof slot.name, "%s", name);
 }
 
+// The error messages of `log`, one a line.
+std::string errors(const LogCapture& log) {
+  std::string text;
+  for (const LogCapture::Entry& e : log.entries())
+    if (e.priority >= SDL_LOG_PRIORITY_ERROR) text += e.message + "\n";
+  return text;
+}
+
 void set_global(std::string_view name, int value) {
   if (const int i = var_exists(name, 0)) play.var[i].var = value;
 }
@@ -429,6 +437,36 @@ TEST_F(GameBuiltins, HeldKeysWhoseScriptsHaveNoMainLeakNoSlots) {
   frame_test::key(SDL_SCANCODE_SPACE, false);
   frame_test::key(SDL_SCANCODE_A, false);
   EXPECT_EQ(scripting_scripts_used(), used) << "a script loaded for its missing MAIN stayed";
+}
+
+TEST_F(GameBuiltins, NestedAssignmentsThatReenterTheirScriptStopAtTheDepthBudget) {
+  make_global("&x");
+  make_global("&after");
+  world_->write("nest",
+                "&x = &x = &x = &x = &x = &x = &x = &x = run_script_by_number(&current_script, \"main\");\n"
+                "&after += 1;\n");
+  LogCapture log;
+  world_->run("starter", "spawn(\"nest\");\nwait(1);\n&step = 1;\n");
+  EXPECT_TRUE(log.contains("❗ [PluxC] nest:3: too many nested script runs, not running") ||
+              log.contains("❗ [PluxC] nest:3: statements nested too deeply, line dropped"))
+      << log.text().substr(0, 2000);
+  EXPECT_GT(global("&after"), 0) << "the nested runs came back";
+  ScriptGameWorld::frames(3);
+  EXPECT_EQ(global("&step"), 1) << "the game went on";
+}
+
+// Scripts that loop for ever without yielding are stopped; the game goes on.
+TEST_F(GameBuiltins, AScriptThatNeverYieldsIsStoppedAndKilled) {
+  make_global("&n");
+  LogCapture log(SDL_LOG_PRIORITY_ERROR);
+  const int spinner = world_->run("spin", "wait(1);\nloop:\n&n += 1;\ngoto loop;\n");
+  world_->run("other", "wait(200);\n&step = 1;\n");
+  ScriptGameWorld::frames(2);
+  EXPECT_TRUE(log.contains("❗ [PluxC] spin:6: ran 10000000 statements without yielding")) << errors(log);
+  EXPECT_EQ(scripting_slot(spinner), nullptr);
+  EXPECT_GT(global("&n"), 1000000);
+  ScriptGameWorld::frames(20);
+  EXPECT_EQ(global("&step"), 1) << "the other script was stopped too";
 }
 
 TEST_F(GameBuiltins, TheSaveDescriptionTemplateIsKept) {

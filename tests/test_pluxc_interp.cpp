@@ -539,7 +539,7 @@ TEST(PluxcSafety, DeepStatementNestingIsCut) {
   PluxcWorld world;
   LogCapture log;
   std::string line;
-  for (int k = 0; k < 200; k++) line += "if ";
+  for (int k = 0; k < 2000; k++) line += "if ";
   world.run("main", "void main()\n" + line + "(1) i(1);\ni(2);\ni(3);\n");
   EXPECT_TRUE(log.contains("main:2: statements nested too deeply")) << log.text().substr(0, 2000);
   // The cut "if" counts as false and skips the next statement.
@@ -559,6 +559,19 @@ TEST(PluxcSafety, RunawayReentryIsStopped) {
   LogCapture log;
   world.run("main", "void main()\nrun(\"main\");\n");
   EXPECT_TRUE(log.contains("too many nested script runs")) << log.text().substr(0, 2000);
+}
+
+TEST(PluxcSafety, ACallChainThroughEverySlotWithItsReturnsFitsTheDepthBudget) {
+  PluxcWorld world;
+  LogCapture log;
+  // Each instance calls the next until the slots run out, then every return
+  // resumes its caller from inside the callee's statements.
+  world.run("main",
+            "void main()\ndown();\ni(&return);\n"
+            "void down()\nint &w;\ndown();\n&w = &return;\n&w += 1;\nreturn(&w);\n");
+  EXPECT_EQ(calls(), expect_calls({"i(198)"}));
+  EXPECT_FALSE(log.contains("nested too deeply")) << log.text().substr(0, 2000);
+  EXPECT_FALSE(log.contains("too many nested script runs")) << log.text().substr(0, 2000);
 }
 
 TEST(PluxcSafety, CallChainAcrossAllSlotsRuns) {
