@@ -551,7 +551,8 @@ int var_figure(std::string_view text, int script) {
   return 0;
 }
 
-pluxc_parser_state var_equals(std::string_view name, std::string_view newname, char operation, int script,
+[[gnu::noinline]] pluxc_parser_state var_equals(std::string_view name, std::string_view newname, char operation,
+                                                int script,
                               std::string_view rest) {
   int index = name.starts_with('&') ? search_var_with_this_scope(name, script) : -1;
   if (index <= 0) {
@@ -707,7 +708,8 @@ static void invoke(pluxc_entry entry, int script, int* yield, Args... args) {
   reinterpret_cast<void (*)(int, int*, int*, Args...)>(entry)(script, yield, &returnint, args...);
 }
 
-static pluxc_parser_state call_builtin(int script, const binding& b, std::string_view word, std::string_view args) {
+[[gnu::noinline]] static pluxc_parser_state call_builtin(int script, const binding& b, std::string_view word,
+                                                         std::string_view args) {
   if (b.params[0] != -1 && !get_parms(word, script, args, b.params)) {
     int count = 0;
     while (count < 10 && b.params[count] != 0) count++;
@@ -821,7 +823,7 @@ static std::string_view first_word(std::string_view stored) {
   return std::string_view(begin, std::find_if(begin, body.end(), space));
 }
 
-int locate_goto(std::string_view label, int script) {
+[[gnu::noinline]] int locate_goto(std::string_view label, int script) {
   refinfo* r = pluxc_refinfo(script);
   if (r == nullptr) return 0;
   const std::string& text = rinfo_code[script];
@@ -920,7 +922,7 @@ static pluxc_parser_state do_return(int script, unsigned generation) {
   return PXCPS_YIELD;
 }
 
-static pluxc_parser_state call_external(int script, std::string_view args) {
+[[gnu::noinline]] static pluxc_parser_state call_external(int script, std::string_view args) {
   static constexpr int PARAMS_107[10] = {2, 2};
   static constexpr int PARAMS_108[10] = {2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
   const bool v108 = dversion >= 108;
@@ -947,7 +949,8 @@ static pluxc_parser_state call_external(int script, std::string_view args) {
   return PXCPS_GOTO_NEXTLINE;
 }
 
-static pluxc_parser_state call_procedure(int script, const std::string& line, std::string_view first_word,
+[[gnu::noinline]] static pluxc_parser_state call_procedure(int script, const std::string& line,
+                                                            std::string_view first_word,
                                          std::string_view second_word) {
   const std::string w1(first_word);
   const std::string w2(second_word);
@@ -1127,7 +1130,7 @@ static choice_step choice_line(int script, std::string& line, choice_block& bloc
   }
 }
 
-int pluxc_get_choices(int script) {
+[[gnu::noinline]] int pluxc_get_choices(int script) {
   game_choice_clear();
   game_choice.newy = GAME_CHOICE_DEFAULT_Y;
   choice_block block;
@@ -1156,7 +1159,7 @@ int pluxc_get_choices(int script) {
 // ---- Statements -----------------------------------------------------------------------
 
 // A leading "(": a comparison, or the result of a call compared with a value.
-static void condition_form(int script, std::string& line, unsigned generation) {
+[[gnu::noinline]] static void condition_form(int script, std::string& line, unsigned generation) {
   const std::size_t close = line.find(')');
   std::string after_storage;
   std::string_view after;
@@ -1214,6 +1217,44 @@ static const assignment_form assignment_forms[] = {
     {"=", '=', 107}, {"+=", '+', 107}, {"*=", '*', 107}, {"-=", '-', 107},
     {"/", '/', 107}, {"*", '*', 107},  {"/=", '/', 108},
 };
+
+// The statements below that keep texts of their own are apart from
+// `statement`, whose frame is on the C stack once per nesting level: only
+// the one being run takes its room.
+
+[[gnu::noinline]] static pluxc_parser_state if_statement(int script, std::string& line, std::size_t keyword,
+                                                         unsigned generation) {
+  std::string condition(skip_spaces(std::string_view(line).substr(keyword)));
+  process_line(script, condition, 0);
+  if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
+  if (returnint != 0) {
+    if (debug_shown()) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "▶️ If returned true");
+  } else {
+    pluxc_refinfo(script)->skipnext = 1;
+    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "⏩ If returned false, skipping next thing");
+  }
+  line = std::move(condition);
+  return PXCPS_DOELSE_ONCE;
+}
+
+[[gnu::noinline]] static pluxc_parser_state int_statement(int script, std::string& line, std::size_t keyword) {
+  int_prepare(line, script);
+  std::string after = line.substr(std::min(keyword, line.size()));
+  if (after.find('=') == std::string::npos) return PXCPS_GOTO_NEXTLINE;
+  strip_leading_spaces(after);
+  line = std::move(after);
+  return PXCPS_CONTINUE;
+}
+
+[[gnu::noinline]] static pluxc_parser_state return_with_value(int script, const std::string& line,
+                                                              std::size_t keyword, unsigned generation) {
+  SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↪️ Found return; statement");
+  std::string value = line.substr(keyword);
+  strip_leading_spaces(value);
+  process_line(script, value, 0);
+  if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
+  return do_return(script, generation);
+}
 
 static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   const scriptinfo* info = scripting_slot(script);
@@ -1276,19 +1317,7 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     return PXCPS_DOELSE_ONCE;
   }
 
-  if (is_keyword(w1, "if")) {
-    std::string condition(skip_spaces(std::string_view(line).substr(w1.size())));
-    process_line(script, condition, 0);
-    if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
-    if (returnint != 0) {
-      if (debug_shown()) SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "▶️ If returned true");
-    } else {
-      r->skipnext = 1;
-      SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "⏩ If returned false, skipping next thing");
-    }
-    line = std::move(condition);
-    return PXCPS_DOELSE_ONCE;
-  }
+  if (is_keyword(w1, "if")) return if_statement(script, line, w1.size(), generation);
   if (is_keyword(w1, "else")) {
     if (!doelse) r->skipnext = 1;
     line.erase(0, w1.size());
@@ -1302,27 +1331,12 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
     locate_goto(w2, script);
     return PXCPS_GOTO_NEXTLINE;
   }
-  if (is_keyword(w1, "int")) {
-    const std::size_t keyword = w1.size();  // `line` is rewritten below
-    int_prepare(line, script);
-    std::string after = line.substr(std::min(keyword, line.size()));
-    if (after.find('=') == std::string::npos) return PXCPS_GOTO_NEXTLINE;
-    strip_leading_spaces(after);
-    line = std::move(after);
-    return PXCPS_CONTINUE;
-  }
+  if (is_keyword(w1, "int")) return int_statement(script, line, w1.size());
   if (is_keyword(w1, "return;")) {
     SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↪️ Found return; statement");
     return do_return(script, generation);
   }
-  if (dversion >= 108 && is_keyword(w1, "return")) {
-    SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↪️ Found return; statement");
-    std::string value = line.substr(w1.size());
-    strip_leading_spaces(value);
-    process_line(script, value, 0);
-    if (!scripting_slot_is(script, generation)) return PXCPS_YIELD;
-    return do_return(script, generation);
-  }
+  if (dversion >= 108 && is_keyword(w1, "return")) return return_with_value(script, line, w1.size(), generation);
   if (const binding* b = pluxc_bindings_lookup(w1))
     return call_builtin(script, *b, w1, std::string_view(line).substr(w1.size()));
   for (const assignment_form& form : assignment_forms) {
@@ -1334,11 +1348,9 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   }
   if (is_keyword(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));
   if (line.find('(') != std::string::npos) return call_procedure(script, line, w1, w2);
-  if (dversion < 108) {
-    const std::string shown(w1);
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] \"%s\" unknown in %s, offset %ld.", shown.c_str(),
-                 pluxc_script_name(script), pluxc_script_offset(script));
-  }
+  if (dversion < 108)
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] \"%.*s\" unknown in %s, offset %ld.", static_cast<int>(w1.size()),
+                 w1.data(), pluxc_script_name(script), pluxc_script_offset(script));
   line = "\n";
   return PXCPS_CONTINUE;
 }
