@@ -552,8 +552,7 @@ int var_figure(std::string_view text, int script) {
 }
 
 [[gnu::noinline]] pluxc_parser_state var_equals(std::string_view name, std::string_view newname, char operation,
-                                                int script,
-                              std::string_view rest) {
+                                                int script, std::string_view rest) {
   int index = name.starts_with('&') ? search_var_with_this_scope(name, script) : -1;
   if (index <= 0) {
     std::string shown(name);
@@ -950,8 +949,7 @@ static pluxc_parser_state do_return(int script, unsigned generation) {
 }
 
 [[gnu::noinline]] static pluxc_parser_state call_procedure(int script, const std::string& line,
-                                                            std::string_view first_word,
-                                         std::string_view second_word) {
+                                                           std::string_view first_word, std::string_view second_word) {
   const std::string w1(first_word);
   const std::string w2(second_word);
   const std::string own = pluxc_script_name(script);
@@ -1246,8 +1244,8 @@ static const assignment_form assignment_forms[] = {
   return PXCPS_CONTINUE;
 }
 
-[[gnu::noinline]] static pluxc_parser_state return_with_value(int script, const std::string& line,
-                                                              std::size_t keyword, unsigned generation) {
+[[gnu::noinline]] static pluxc_parser_state return_with_value(int script, const std::string& line, std::size_t keyword,
+                                                              unsigned generation) {
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "↪️ Found return; statement");
   std::string value = line.substr(keyword);
   strip_leading_spaces(value);
@@ -1349,8 +1347,8 @@ static pluxc_parser_state statement(int script, std::string& line, int doelse) {
   if (is_keyword(w1, "external")) return call_external(script, std::string_view(line).substr(w1.size()));
   if (line.find('(') != std::string::npos) return call_procedure(script, line, w1, w2);
   if (dversion < 108)
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] \"%.*s\" unknown in %s, offset %ld.", static_cast<int>(w1.size()),
-                 w1.data(), pluxc_script_name(script), pluxc_script_offset(script));
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] \"%.*s\" unknown in %s, offset %ld.",
+                 static_cast<int>(w1.size()), w1.data(), pluxc_script_name(script), pluxc_script_offset(script));
   line = "\n";
   return PXCPS_CONTINUE;
 }

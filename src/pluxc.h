@@ -36,7 +36,7 @@ struct refinfo {
   int onlevel;
   int proc_return;  // caller waiting for this procedure, 0 none
   int arg1, arg2, arg3, arg4, arg5, arg6, arg7, arg8, arg9;
-  unsigned proc_return_generation;  // the caller's load, so a reused slot is not resumed
+  unsigned proc_return_generation;   // the caller's load, so a reused slot is not resumed
   int runs_open;                     // runs of this load in progress, nested ones included
   long long statements_since_yield;  // by those runs, for the runaway guard
 };

@@ -799,8 +799,9 @@ static void pxc_wait(int script, int* yield, int*, int ms) {
   // Nothing will wake the script, which waits until it is killed: going on
   // would let a wait loop spin within one frame for ever.
   if (waits_reported.emplace(pluxc_script_name(script), pluxc_script_line(script)).second)
-    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "❗ [PluxC] %s:%d: wait(%d): no free callback, the script stays suspended",
-                 pluxc_script_name(script), pluxc_script_line(script), ms);
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                 "❗ [PluxC] %s:%d: wait(%d): no free callback, the script stays suspended", pluxc_script_name(script),
+                 pluxc_script_line(script), ms);
 }
 
 static void pxc_wait_for_button(int script, int* yield, int*) {

@@ -5,8 +5,8 @@
 #include <SDL.h>
 
 #include <clocale>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "IOGfxSurfaceSW.h"
@@ -195,7 +195,7 @@ TEST_F(TextBuiltins, WithTheSpriteTableFullTheWaitingFormsGoOnAfterTheNextFrame)
 TEST_F(TextBuiltins, ATextThatGoesEarlyResumesItsWaitingScriptOnce) {
   struct Case {
     const char* name;
-    const char* wait;                     // the waiting line, S the speaker
+    const char* wait;                    // the waiting line, S the speaker
     std::function<void(int)> take_text;  // removes the text, given the speaker
   };
   const Case cases[] = {
