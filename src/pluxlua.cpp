@@ -132,13 +132,31 @@ static int raise_at_script_level(lua_State* state) {
   return lua_error(state);
 }
 
+// Whether a finalizer is among the calling levels: the collector runs it
+// whenever it likes, inside whatever script happens to be running.
+static bool called_from_finalizer(lua_State* state) {
+  lua_Debug level_info;
+  for (int level = 1; lua_getstack(state, level, &level_info); level++) {
+    lua_getinfo(state, "n", &level_info);
+    if (level_info.name != nullptr && std::string_view(level_info.namewhat) == "metamethod" &&
+        std::string_view(level_info.name) == "__gc")
+      return true;
+  }
+  return false;
+}
+
 // Runs the game function in upvalue 1 on the caller's values. Called from
 // here, what it raises carries no place of its own and is given the
-// script's. A script killed inside its own call may go on running Lua, but
-// it no longer acts on the game.
+// script's. Only the running script acts on the game: not one killed inside
+// its own call (which may go on running Lua), nor a finalizer, which would
+// act as whichever script it interrupted.
 static int call_game_function(lua_State* state) {
   if (lua_script_p >= 0 && lua_script_killed[lua_script_p]) {
     lua_pushliteral(state, "the script was killed: it can call no game function any more");
+    return raise_at_script_level(state);
+  }
+  if (called_from_finalizer(state)) {
+    lua_pushliteral(state, "a finalizer can call no game function");
     return raise_at_script_level(state);
   }
   lua_pushvalue(state, lua_upvalueindex(1));

@@ -1,7 +1,8 @@
 // The Lua engine: start-up from a Questlet that switches Lua on, scripts
 // found as Lua before PluxC, procedures, waiting and resuming through the
 // coroutines of "init.lua", the calling-script stack, error reports, killed
-// scripts, the script environment, the console line, and the 1.07 rule set.
+// scripts, the script environment and the ways out of it that scripts try,
+// the console line, and the 1.07 rule set.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -585,6 +586,27 @@ TEST(LuaEngine, AScriptKilledWhileRunningActsNoMore) {
   EXPECT_EQ(next, 1);
   EXPECT_EQ(scripting_run_proc(next, "main"), 1);
   EXPECT_EQ(calls().back(), "after");
+}
+
+// A finalizer runs when the collector decides, inside whatever script runs
+// then: a killed script's finalizer cannot act as that script.
+TEST(LuaEngine, AFinalizerCannotActAsTheScriptItInterrupts) {
+  LuaWorld world;
+  add_functions("plux", {{"collect", [](lua_State* state) {
+                            lua_gc(state, LUA_GCCOLLECT);
+                            return 0;
+                          }}});
+  const int doomed = world.load("doomed",
+                                "local marker = setmetatable({}, {__gc = function()\n"
+                                "  plux.record(select(2, pcall(yield.kill_this_task)))\n"
+                                "end})\n"
+                                "function main() end\n");
+  ASSERT_NE(doomed, 0);
+  scripting_kill_script(doomed);
+  const int victim = world.load("victim", "function main() plux.collect() plux.record('victim goes on') end\n");
+  ASSERT_EQ(scripting_run_proc(victim, "main"), 1);
+  EXPECT_EQ(calls(), (Calls{"doomed.lua:2: a finalizer can call no game function", "victim goes on"}));
+  EXPECT_NE(scripting_slot(victim), nullptr) << "the victim was not killed";
 }
 
 TEST(LuaEngine, SpriteObjectsGoThroughTheObjectTable) {

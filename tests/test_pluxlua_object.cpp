@@ -1,8 +1,9 @@
 // The Lua object table: live sprite properties read and written by name with
 // their kinds and special stores, editor sprite overrides, sound voice
-// settings, the sprite methods, and the player and variable functions. A
-// number outside a table gives nothing or the table's own error, never a
-// crash.
+// settings, the sprite methods (a property winning over a method of its
+// name), and the player and variable functions. A number outside a table
+// gives nothing or the table's own error, never a crash, and errors name the
+// script's own line.
 #include <gtest/gtest.h>
 
 #include <string>
