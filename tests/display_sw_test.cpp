@@ -306,6 +306,7 @@ TEST(Startup, SplashIsShownAgainOnceTheWindowIsMapped) {
   int presented_at_exposure = -1;
   SDL_AddEventWatch(note_first_exposure, &presented_at_exposure);
   int started = world.start();
+  pin_mesa_drivers();
   SDL_DelEventWatch(note_first_exposure, &presented_at_exposure);
   unsetenv("DISPLAY");
   ASSERT_EQ(started, 0);

@@ -100,14 +100,16 @@ inline Uint32 raw_at(SDL_Surface* s, int x, int y) {
   return value;
 }
 
-// Mesa's EGL driver and software rasteriser keep allocations until exit and
-// are unloaded on video shutdown; pinned, LeakSanitizer can name them (the
-// suppressions list them) instead of reporting unknown modules.
+// Mesa's EGL and GLX drivers and software rasteriser keep allocations until
+// exit and are unloaded on video shutdown; pinned, LeakSanitizer can name them
+// (the suppressions list them) instead of reporting unknown modules.
 inline void pin_mesa_drivers() {
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         const char* name = info->dlpi_name;
-        if (name != nullptr && (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libEGL_mesa") != nullptr))
+        if (name != nullptr &&
+            (std::strstr(name, "_dri.so") != nullptr || std::strstr(name, "libEGL_mesa") != nullptr ||
+             std::strstr(name, "libGLX_mesa") != nullptr))
           dlopen(name, RTLD_NOW | RTLD_NOLOAD);
         return 0;
       },
