@@ -374,10 +374,9 @@ static void config_report_unknown_keys(const ConfigFile& file) {
   }
 }
 
-// "quodl.ini": the --conf file, else the package-data one. A missing default
-// file is normal; a named file that cannot be read is reported with the
-// system's reason.
-static void read_config(const std::optional<std::string>& conf) {
+// A missing default file is normal; a named file that cannot be read is
+// reported with the system's reason.
+void app_read_config(const std::optional<std::string>& conf) {
   ConfigFile file{conf ? config_option_path(*conf) : paths_pkgdatafile("quodl.ini"), {}};
   errno = 0;
   bool loaded = !file.path.empty() && !is_directory(file.path.c_str()) && file.ini.LoadFile(file.path.c_str()) >= 0;
@@ -477,7 +476,7 @@ bool App::check_arg(int argc, char** argv) {
     app_show_startup_error();
     return false;
   }
-  read_config(conf);
+  app_read_config(conf);
 
   SDL_LogSetAllPriority(SDL_LOG_PRIORITY_ERROR);
   if (debug_count > 0) {

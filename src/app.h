@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 // Program-wide flags set by the command line and the launcher.
@@ -22,6 +23,10 @@ extern int window_h;
 extern int debug_fontsize;
 extern int audio_samplerate;
 extern int midiplayer;
+
+// Sets the values above from "quodl.ini": the --conf file `conf`, else the
+// package-data one; a missing file or key gives the built-in default.
+void app_read_config(const std::optional<std::string>& conf);
 
 // Live-sprite capacity; each executable defines it (300 or 3000), tests their own.
 extern const int MAX_LIVE_SPRITES;
