@@ -5,7 +5,10 @@ CMAKE_FLAGS := -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(SANITIZE),-DQUODDLE_SANI
 JOBS := $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build run test bench install clean
+# The fuzz targets of tests/fuzz need clang and libFuzzer; their own build dir.
+FUZZ_DIR := build-fuzz
+
+.PHONY: deps build run test bench fuzz install clean
 
 deps:
 	scripts/install-deps $(DEPS_FLAGS)
@@ -26,8 +29,14 @@ test: build
 bench: build
 	for b in $(BUILD_DIR)/bench/*; do $$b --benchmark_min_time=0.1 || exit 1; done
 
+$(FUZZ_DIR)/CMakeCache.txt:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUODDLE_FUZZ=ON
+
+fuzz: deps $(FUZZ_DIR)/CMakeCache.txt
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+
 install: build
 	cmake --install $(BUILD_DIR) $(if $(PREFIX),--prefix $(PREFIX),)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan $(FUZZ_DIR)

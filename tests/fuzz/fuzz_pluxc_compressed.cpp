@@ -1,0 +1,7 @@
+// A byte-pair compressed PluxC script ("name.d").
+#include "fuzz_pluxc_script.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::load_pluxc_script(fuzz::input(data, size), ".d");
+  return 0;
+}
