@@ -10,6 +10,8 @@
 #include <string>
 
 #include "IOGfxSurfaceSW.h"
+#include "brain_human.h"
+#include "game_choice.h"
 #include "game_engine.h"
 #include "gfx.h"
 #include "i18n.h"
@@ -240,16 +242,26 @@ TEST_F(TextBuiltins, AWakeUpReachesOnlyTheScriptThatWaited) {
     const char* name;
     const char* wait;
     std::function<void()> wake;
+    std::function<bool()> woken;  // the wake-up came
   };
   const Case cases[] = {
-      {"a text", "say_stop_xy(\"hi there\", 100, 100)", [] { ScriptGameWorld::frames(250); }},
-      {"a button", "wait_for_button()", [] { press_attack(); }},
-      {"a picture", "show_bmp(\"missing.bmp\", 0, 0)", [] { press_attack(); }},
-      {"a fade", "fade_down()", [] { ScriptGameWorld::frames(100); }},
-      {"the choice menu", "choice_start()\n\"Yes\"\nchoice_end()", [] { press_attack(); }},
+      {"a text", "say_stop_xy(\"hi there\", 100, 100)", [] { ScriptGameWorld::frames(250); },
+       [] { return texts() == 0; }},
+      {"a button", "wait_for_button()", [] { press_attack(); }, [] { return wait4b.active == 0; }},
+      {"a picture", "show_bmp(\"missing.bmp\", 0, 0)", [] { press_attack(); }, [] { return showb.active == 0; }},
+      {"a fade", "fade_down()", [] { ScriptGameWorld::frames(100); }, [] { return cycle_script.slot == 0; }},
+      {"the choice menu", "choice_start()\n\"Yes\"\nchoice_end()", [] { press_attack(); },
+       [] { return game_choice.active == 0; }},
+      {"the bow", "activate_bow()",
+       [] {
+         spr[1].brain = 1;  // the player brain releases it, attack not held
+         ScriptGameWorld::frames(3, 50);
+       },
+       [] { return bow.active == 0; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    ScriptGameWorld::frames(1);  // the last case's press is let go
     make_global("&bres");
     const int a = world_->run("a", std::string(c.wait) + ";\n&step = 1;\n", 0, "void die()\n{\nkill_this_task();\n}\n");
     scripting_run_proc(a, "die");
@@ -257,6 +269,7 @@ TEST_F(TextBuiltins, AWakeUpReachesOnlyTheScriptThatWaited) {
     const int b = world_->run("b", "wait(600000);\n&bres = 1;\n");
     ASSERT_EQ(b, a) << "the new script takes the freed slot";
     c.wake();
+    EXPECT_TRUE(c.woken()) << "the wake-up never came";
     EXPECT_EQ(global("&bres"), 0) << "the wake-up of the killed script resumed its successor";
     scripting_kill_all_scripts_for_real();
   }
