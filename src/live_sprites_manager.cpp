@@ -96,7 +96,8 @@ void lsm_remove_sprite(int sprite) {
   spr[sprite].active = false;
   release_record(spr[sprite]);
   // However a text goes (replaced, its speaker gone, a screen change), the
-  // script waiting for it goes on; from outside whatever removed it.
+  // script waiting for it goes on, in the next frame: never inside whatever
+  // removed it, which may be another script's statement.
   scripting_resume_next_frame(std::exchange(spr[sprite].say_stop_callback, {}));
 }
 

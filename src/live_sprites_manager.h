@@ -15,6 +15,7 @@ int add_sprite_dumb(int x1, int y, int brain, int pseq, int pframe, int size);
 // Replaces the record by a fresh inactive one after releasing what it owned.
 void lsm_reset_sprite(int sprite);
 
+// A removed text hands the script waiting for it to the script manager.
 void lsm_remove_sprite(int sprite);
 // How many sprites the slot has held: a sprite taken up earlier is still the
 // same one while it is active and this number has not changed.
