@@ -34,6 +34,12 @@ bool debug_walkoff = false;
 bool debug_invspri = false;
 bool debug_vision = false;
 
+void debug_reset_switches() {
+  debug_paused = drawhard = debug_gamewindow = debug_infhp = debug_magcharge = debug_noclip = debug_walkoff =
+      debug_invspri = debug_vision = false;
+  debug_drawgame = true;
+}
+
 static const char* const SETTINGS_FILE = "settings.plux";
 static constexpr int32_t MUSVOL_MAX = 128;
 

@@ -89,3 +89,5 @@ extern bool debug_noclip;
 extern bool debug_walkoff;
 extern bool debug_invspri;
 extern bool debug_vision;
+// Every switch back to its value at program start.
+void debug_reset_switches();

@@ -119,7 +119,12 @@ std::string user_directory(const std::string& root) {
   return root;
 }
 
-std::string package_data_directory() { return is_directory("./quoddle") ? "./quoddle" : "../share/quoddle"; }
+std::string pkgdatadir_override;
+
+std::string package_data_directory() {
+  if (!pkgdatadir_override.empty()) return pkgdatadir_override;
+  return is_directory("./quoddle") ? "./quoddle" : "../share/quoddle";
+}
 
 // A readable form of a refused name: embedded NULs shown as "\0".
 std::string printable(std::string_view file) {
@@ -312,6 +317,7 @@ void paths_set_start_dir(std::string dir) { start_dir = std::move(dir); }
 const std::string& paths_get_start_dir() { return start_dir; }
 
 void paths_set_system_prefixes(std::vector<std::string> prefixes) { system_prefixes() = std::move(prefixes); }
+void paths_set_pkgdatadir(std::string dir) { pkgdatadir_override = std::move(dir); }
 
 std::vector<std::string> paths_option_candidates(const std::string& option) {
   std::vector<std::string> candidates;

@@ -48,3 +48,6 @@ std::vector<std::string> paths_option_candidates(const std::string& option);
 
 // Test hook: the fixed system prefixes searched for the data root.
 void paths_set_system_prefixes(std::vector<std::string> prefixes);
+// Test hook: the package-data directory the next paths_init takes, whatever
+// the working directory; "" looks beside the working directory again.
+void paths_set_pkgdatadir(std::string dir);

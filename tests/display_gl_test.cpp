@@ -4,7 +4,6 @@
 // buffer, filtering switched between flips, and the plain program that keeps
 // the game visible when the shader files are bad.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -182,12 +181,11 @@ TEST_F(OpenGL, GameDrawingSwitchOffShowsNoGame) {
 }
 
 TEST(OpenGLShaders, BadShaderFilesAreLoggedAndThePictureStaysVisible) {
-  // Package data is looked for beside the working directory: give it one
-  // whose fragment shader does not compile.
+  // Package data whose vertex shader does not compile and that has no
+  // fragment shader.
   TempDir dir;
-  std::filesystem::create_directories(dir.path() / "quoddle");
-  write_file(dir.path() / "quoddle" / "common.vert", "#version 150\nthis is not a shader\n");
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  write_file(dir.path() / "common.vert", "#version 150\nthis is not a shader\n");
+  harness::PackageDataDir package(dir.path());
   Graphics world;
   LogCapture log;
   setenv("SDL_VIDEODRIVER", "offscreen", 1);

@@ -136,6 +136,7 @@ TEST_F(Fonts, PackageDataDirectoryWins) {
   harness::TempDir exe_dir;
   fs::create_directories(exe_dir / "quoddle");
   fs::copy_file(SYSTEM_FONTS / "LiberationSans-Bold.ttf", exe_dir / "quoddle" / "LiberationSans-Regular.ttf");
+  harness::PackageDataDir beside_working_directory("");
   fs::path saved = fs::current_path();
   fs::current_path(exe_dir.path());
   ASSERT_TRUE(paths_init("test", world_.root().c_str(), world_.questlet().c_str()));

@@ -503,6 +503,7 @@ TEST(ConfigFile, ReportsPassTheLogFilterWithAndWithoutDebug) {
 TEST(ConfigFile, WithoutAnyFileTheDefaultsHoldSilently) {
   World world;
   fs::create_directories(world.dir / "a" / "b");
+  harness::PackageDataDir beside_working_directory("");
   fs::current_path(world.dir / "a" / "b");  // no package data beside it
   window_w = 1;
   MessageBoxAnswers boxes;

@@ -25,10 +25,11 @@ using harness::read_file;
 using harness::TempDir;
 using harness::write_file;
 
-std::string sandbox_prefix(int i) { return (harness::sandbox_home() / ("no-prefix-" + std::to_string(i))).string(); }
+using harness::sandbox_prefix;
 
 // Every test starts in a fresh working directory with no data root in
-// reach, dialogs answered "cancel", and leaves the process as it found it.
+// reach, package data looked for beside it, dialogs answered "cancel", and
+// leaves the process as it found it.
 class Paths : public testing::Test {
  protected:
   void SetUp() override {
@@ -41,9 +42,7 @@ class Paths : public testing::Test {
   void TearDown() override {
     paths_quit();
     paths_set_start_dir("");
-    std::vector<std::string> prefixes;
-    for (int i = 1; i <= 5; i++) prefixes.push_back(sandbox_prefix(i));
-    paths_set_system_prefixes(prefixes);
+    harness::use_sandbox_paths();
     io_set_folder_dialog_hook({});
     io_set_write_failure_hook({});
     for (const auto& [name, value] : saved_env_) setenv(name.c_str(), value.c_str(), 1);
@@ -54,6 +53,8 @@ class Paths : public testing::Test {
   std::string cwd() const { return fs::current_path().string(); }
 
   TempDir work_;
+  // These tests choose the package data as the program does.
+  harness::PackageDataDir beside_working_directory_{""};
   fs::path saved_cwd_;
   std::vector<std::pair<std::string, std::string>> saved_env_;
 };

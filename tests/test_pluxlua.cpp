@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,7 @@ enum class Init { package, missing, broken, custom };
 
 // A data root with a base game and a Questlet "quest" whose "plux.ini" says
 // "pluxlua_enable", the package data in "run/quoddle" of the root (the
-// working directory while the world lives), and the script engines started.
+// package-data directory while the world lives), and the script engines started.
 class LuaWorld {
  public:
   explicit LuaWorld(int version = 108, Init init = Init::package, std::string_view custom_init = {}) {
@@ -113,8 +114,7 @@ class LuaWorld {
     if (init == Init::package) fs::copy_file(fs::path(QUODDLE_SOURCE_DIR) / "share" / "init.lua", package / "init.lua");
     if (init == Init::broken) harness::write_file(package / "init.lua", "function load_script(\n");
     if (init == Init::custom) harness::write_file(package / "init.lua", custom_init);
-    saved_dir_ = fs::current_path();
-    fs::current_path(dir_ / "run");
+    package_.emplace(package);
     if (!paths_init(nullptr, dir_.str().c_str(), quest_.string().c_str())) ADD_FAILURE() << "paths_init failed";
 
     harness::write_file(quest_ / "plux.ini", "pluxlua_enable\r\n");
@@ -144,7 +144,6 @@ class LuaWorld {
     scripting_quit();
     scripting_set_clock(nullptr);
     paths_quit();
-    fs::current_path(saved_dir_);
   }
   LuaWorld(const LuaWorld&) = delete;
   LuaWorld& operator=(const LuaWorld&) = delete;
@@ -171,7 +170,7 @@ class LuaWorld {
   harness::TempDir dir_;
   fs::path base_;
   fs::path quest_;
-  fs::path saved_dir_;
+  std::optional<harness::PackageDataDir> package_;
 };
 
 // The value of the Lua expression `expr` in the global state, as text.

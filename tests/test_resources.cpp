@@ -27,6 +27,7 @@ class Resources : public testing::Test {
   }
 
   harness::TempDir work_;
+  harness::PackageDataDir beside_working_directory_{""};
   fs::path saved_cwd_;
 };
 

@@ -249,15 +249,15 @@ TEST(SettingsFile, AFailedSaveReportsAndKeepsTheOldFile) {
   EXPECT_EQ(as_bytes(harness::read_file(user_file())), default_file());
 }
 
-// Package data in ./quoddle of a fresh working directory.
+// Package data in "quoddle" of a fresh data root.
 struct PackageData {
   harness::TempDir dir;
   fs::path file;
+  harness::PackageDataDir package_dir{dir / "quoddle"};
   explicit PackageData(const Bytes& settings) {
     harness::make_data_root(dir.path());
     file = dir / "quoddle" / "settings.plux";
     harness::write_file(file, as_text(settings));
-    fs::current_path(dir.path());
     EXPECT_TRUE(paths_init("quoddle", dir.str().c_str(), nullptr));
   }
 };

@@ -6,11 +6,13 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 
 #include "AppAmbrel.h"
 #include "io_util.h"
+#include "paths.h"
 
 namespace harness {
 
@@ -116,12 +118,38 @@ void run_resets() {
   for (auto& reset : resets()) reset();
 }
 
+namespace {
+std::unique_ptr<TempDir> sandbox;
+}  // namespace
+
 const fs::path& sandbox_home() {
-  static const fs::path home = [] {
-    const char* value = std::getenv("HOME");
-    return fs::path(value != nullptr ? value : "");
-  }();
-  return home;
+  static const fs::path none;
+  return sandbox != nullptr ? sandbox->path() : none;
 }
+
+void new_sandbox_home() {
+  sandbox.reset();
+  sandbox = std::make_unique<TempDir>();
+  const fs::path& home = sandbox->path();
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_DATA_HOME", (home / ".local/share").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
+}
+
+static const fs::path STAGED_PACKAGE_DATA = fs::path(QUODDLE_BUILD_DIR) / "share" / "quoddle";
+
+std::string sandbox_prefix(int i) { return (sandbox_home() / ("no-prefix-" + std::to_string(i))).string(); }
+
+void use_sandbox_paths() {
+  std::vector<std::string> prefixes;
+  for (int i = 1; i <= 5; i++) prefixes.push_back(sandbox_prefix(i));
+  paths_set_system_prefixes(prefixes);
+  paths_set_pkgdatadir(STAGED_PACKAGE_DATA.string());
+}
+
+PackageDataDir::PackageDataDir(const fs::path& dir) { paths_set_pkgdatadir(dir.string()); }
+
+PackageDataDir::~PackageDataDir() { paths_set_pkgdatadir(STAGED_PACKAGE_DATA.string()); }
 
 }  // namespace harness

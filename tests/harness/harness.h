@@ -82,7 +82,29 @@ void run_frames(App& app, int count);
 void register_reset(std::function<void()> reset);
 void run_resets();
 
-// The directory tests that need a HOME or XDG folders get (set up by main).
+// The directory tests that need a HOME or XDG folders get: HOME itself.
 const fs::path& sandbox_home();
+// Points HOME and the XDG folders into a fresh directory (the last one is
+// removed), so no test reads or writes the user's real files or those an
+// earlier test left. Main calls it before every test.
+void new_sandbox_home();
+
+// System prefix `i` (1..5) as main points it: a folder that holds nothing.
+std::string sandbox_prefix(int i);
+// Points the paths module away from the machine: system prefixes that hold
+// nothing, and this build's staged package data, found from any working
+// directory. Main sets this up; a test that changes either calls it again.
+void use_sandbox_paths();
+
+// Package data taken from `dir` while alive ("": looked for beside the
+// working directory, as the program does), this build's staged copy again
+// after.
+class PackageDataDir {
+ public:
+  explicit PackageDataDir(const fs::path& dir);
+  ~PackageDataDir();
+  PackageDataDir(const PackageDataDir&) = delete;
+  PackageDataDir& operator=(const PackageDataDir&) = delete;
+};
 
 }  // namespace harness
