@@ -69,7 +69,37 @@ class StdoutToFile {
   int saved_;
 };
 
-TEST(LogHook, OutsideDebugModeAnInfoMessageNeverReachesTheHook) {
+// Each test starts quiet, with nothing received or buffered, and gives SDL
+// its own output function and priorities back.
+class LogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SDL_LogGetOutputFunction(&sdl_output_, &sdl_userdata_);
+    quiet();
+  }
+  void TearDown() override {
+    log_quit();
+    quiet();
+    SDL_LogSetOutputFunction(sdl_output_, sdl_userdata_);
+    SDL_LogResetPriorities();
+  }
+
+ private:
+  static void quiet() {
+    received.clear();
+    log_debug_off();
+    log_clear_buffer();
+    dbg.debug_coltext = false;
+  }
+  SDL_LogOutputFunction sdl_output_ = nullptr;
+  void* sdl_userdata_ = nullptr;
+};
+class LogHook : public LogTest {};
+class LogLevels : public LogTest {};
+class LogFile : public LogTest {};
+class LogText : public LogTest {};
+
+TEST_F(LogHook, OutsideDebugModeAnInfoMessageNeverReachesTheHook) {
   SDL_LogSetOutputFunction(record_output, nullptr);
   log_init();
   log_debug_off();
@@ -80,7 +110,7 @@ TEST(LogHook, OutsideDebugModeAnInfoMessageNeverReachesTheHook) {
   ASSERT_EQ(received.size(), 1u);
 }
 
-TEST(LogHook, WithoutColouredTextTheSavedFunctionGetsIdenticalArguments) {
+TEST_F(LogHook, WithoutColouredTextTheSavedFunctionGetsIdenticalArguments) {
   int tag = 0;
   SDL_LogSetOutputFunction(record_output, &tag);
   log_init();
@@ -113,7 +143,7 @@ TEST(LogHook, WithoutColouredTextTheSavedFunctionGetsIdenticalArguments) {
   EXPECT_EQ(log_getLastLog(), "audio critical");
 }
 
-TEST(LogHook, InitTwiceNeverPutsTheHookBehindItself) {
+TEST_F(LogHook, InitTwiceNeverPutsTheHookBehindItself) {
   SDL_LogSetOutputFunction(record_output, nullptr);
   log_init();
   log_init();
@@ -132,7 +162,7 @@ const int categories[] = {SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_CATEGORY_ERROR, 
                           SDL_LOG_CATEGORY_AUDIO,       SDL_LOG_CATEGORY_VIDEO, SDL_LOG_CATEGORY_INPUT,
                           SDL_LOG_CATEGORY_CUSTOM};
 
-TEST(LogLevels, EachDebugLevelSetsItsPrioritiesAndLoggerLevels) {
+TEST_F(LogLevels, EachDebugLevelSetsItsPrioritiesAndLoggerLevels) {
   SDL_LogSetOutputFunction(discard_output, nullptr);
   log_init();
   // Each level starts from the quiet state, where the error category is at critical.
@@ -166,7 +196,7 @@ TEST(LogLevels, EachDebugLevelSetsItsPrioritiesAndLoggerLevels) {
   }
 }
 
-TEST(LogLevels, ToggleSwitchesDebugOnAtLevelOneAndOffAgain) {
+TEST_F(LogLevels, ToggleSwitchesDebugOnAtLevelOneAndOffAgain) {
   SDL_LogSetOutputFunction(discard_output, nullptr);
   log_init();
   log_debug_toggle();
@@ -178,7 +208,7 @@ TEST(LogLevels, ToggleSwitchesDebugOnAtLevelOneAndOffAgain) {
   log_quit();
 }
 
-TEST(LogLevels, DebugOnAndOffReturnsToTheQuietState) {
+TEST_F(LogLevels, DebugOnAndOffReturnsToTheQuietState) {
   SDL_LogSetOutputFunction(discard_output, nullptr);
   log_init();
   EXPECT_EQ(spdlog::default_logger()->name(), "multi_sink");
@@ -196,7 +226,7 @@ TEST(LogLevels, DebugOnAndOffReturnsToTheQuietState) {
   EXPECT_EQ(spdlog::get_level(), spdlog::level::off);
 }
 
-TEST(LogFile, IsTruncatedAndGetsTheConsoleLinesWithCrLf) {
+TEST_F(LogFile, IsTruncatedAndGetsTheConsoleLinesWithCrLf) {
   harness::TempDir dir;
   fs::path file = dir / "DEBUG.TXT";
   fs::path console = dir / "console.txt";
@@ -234,7 +264,7 @@ TEST(LogFile, IsTruncatedAndGetsTheConsoleLinesWithCrLf) {
   EXPECT_EQ(harness::read_file(console), written) << "the file holds the console's lines";
 }
 
-TEST(LogFile, ThatCannotBeCreatedIsReportedAndLoggingGoesOn) {
+TEST_F(LogFile, ThatCannotBeCreatedIsReportedAndLoggingGoesOn) {
   harness::TempDir dir;
   harness::write_file(dir / "not-a-directory", "");
   std::string file = (dir / "not-a-directory" / "DEBUG.TXT").string();
@@ -247,7 +277,7 @@ TEST(LogFile, ThatCannotBeCreatedIsReportedAndLoggingGoesOn) {
   EXPECT_EQ(log_getLastLog(), "still logging");
 }
 
-TEST(LogText, BracesAndPercentSignsArePrintedLiterally) {
+TEST_F(LogText, BracesAndPercentSignsArePrintedLiterally) {
   harness::TempDir dir;
   const char* text = "{} {0} {:>9} %s %d {{";
   for (bool coloured : {false, true}) {
@@ -271,7 +301,7 @@ TEST(LogText, BracesAndPercentSignsArePrintedLiterally) {
   }
 }
 
-TEST(LogText, LinesFromFourThreadsNeverInterleave) {
+TEST_F(LogText, LinesFromFourThreadsNeverInterleave) {
   SDL_LogSetOutputFunction(discard_output, nullptr);
   log_init();
   SDL_LogSetAllPriority(SDL_LOG_PRIORITY_VERBOSE);
@@ -300,7 +330,7 @@ TEST(LogText, LinesFromFourThreadsNeverInterleave) {
   }
 }
 
-TEST(LogText, IsCappedByDroppingWholeLinesFromTheFront) {
+TEST_F(LogText, IsCappedByDroppingWholeLinesFromTheFront) {
   SDL_LogSetOutputFunction(discard_output, nullptr);
   log_init();
   SDL_LogSetAllPriority(SDL_LOG_PRIORITY_VERBOSE);
