@@ -73,6 +73,12 @@ int pluxc_execute_one_liner(std::string_view) {
   return returnint;
 }
 
+void pluxc_console_reset() {
+  if (console_active) pluxc_console_hide();
+  for (char* line : history) line[0] = '\0';
+  cur_line = 0;
+}
+
 int pluxc_console_current_line() { return cur_line; }
 
 const char* pluxc_console_line(int line) {

@@ -18,6 +18,8 @@ void pluxc_console_show();
 void pluxc_console_hide();
 // Edits the line ring from a key press or a text input event.
 void pluxc_console_process_key(SDL_Event* ev);
+// Back to the state of a fresh start: hidden, every line empty, line 0 edited.
+void pluxc_console_reset();
 // Logs that the console cannot run lines; gives back returnint unchanged.
 int pluxc_execute_one_liner(std::string_view line);
 

@@ -41,9 +41,16 @@ void type(const std::string& text) {
 
 std::string line(int n) { return pluxc_console_line(n); }
 
+// Every test starts from an empty, hidden console and leaves one behind.
+class PluxcConsole : public testing::Test {
+ protected:
+  void SetUp() override { pluxc_console_reset(); }
+  void TearDown() override { pluxc_console_reset(); }
+};
+
 }  // namespace
 
-TEST(PluxcConsole, ShowAndHideSwitchTheKeyboard) {
+TEST_F(PluxcConsole, ShowAndHideSwitchTheKeyboard) {
   pluxc_console_show();
   EXPECT_EQ(console_active, 1);
   EXPECT_TRUE(SDL_IsTextInputActive());
@@ -52,7 +59,7 @@ TEST(PluxcConsole, ShowAndHideSwitchTheKeyboard) {
   EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
-TEST(PluxcConsole, TypingAndBackspaceEditTheCurrentLine) {
+TEST_F(PluxcConsole, TypingAndBackspaceEditTheCurrentLine) {
   type("say(\"hi\");");
   EXPECT_EQ(line(0), "say(\"hi\");");
   press(SDL_SCANCODE_BACKSPACE);
@@ -62,7 +69,7 @@ TEST(PluxcConsole, TypingAndBackspaceEditTheCurrentLine) {
   EXPECT_EQ(line(0), "") << "backspace on an empty line does nothing";
 }
 
-TEST(PluxcConsole, OnlyTheFirstPrintableAsciiByteIsTaken) {
+TEST_F(PluxcConsole, OnlyTheFirstPrintableAsciiByteIsTaken) {
   struct Case {
     const char* text;
     const char* expected;
@@ -81,14 +88,14 @@ TEST(PluxcConsole, OnlyTheFirstPrintableAsciiByteIsTaken) {
   }
 }
 
-TEST(PluxcConsole, AFullLineTakesNoMore) {
+TEST_F(PluxcConsole, AFullLineTakesNoMore) {
   type(std::string(254, 'x'));
   ASSERT_EQ(line(0).size(), 254u);
   type("y");
   EXPECT_EQ(line(0), std::string(254, 'x'));
 }
 
-TEST(PluxcConsole, TwentyReturnsComeBackEmptyingEachLinePassed) {
+TEST_F(PluxcConsole, TwentyReturnsComeBackEmptyingEachLinePassed) {
   for (int i = 0; i < PLUXC_CONSOLE_LINES; i++) {
     type("line" + std::to_string(i));
     press(SDL_SCANCODE_DOWN);
@@ -102,7 +109,7 @@ TEST(PluxcConsole, TwentyReturnsComeBackEmptyingEachLinePassed) {
   }
 }
 
-TEST(PluxcConsole, UpAndDownWalkTheRing) {
+TEST_F(PluxcConsole, UpAndDownWalkTheRing) {
   press(SDL_SCANCODE_UP);
   EXPECT_EQ(pluxc_console_current_line(), 19);
   press(SDL_SCANCODE_DOWN);
@@ -112,14 +119,14 @@ TEST(PluxcConsole, UpAndDownWalkTheRing) {
   EXPECT_EQ(pluxc_console_current_line(), 1) << "other keys do nothing";
 }
 
-TEST(PluxcConsole, EscapeGivesTheKeyboardBack) {
+TEST_F(PluxcConsole, EscapeGivesTheKeyboardBack) {
   pluxc_console_show();
   press(SDL_SCANCODE_ESCAPE);
   EXPECT_EQ(console_active, 0);
   EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
-TEST(PluxcConsole, OtherEventsChangeNothing) {
+TEST_F(PluxcConsole, OtherEventsChangeNothing) {
   type("ab");
   SDL_Event ev{};
   ev.type = SDL_KEYUP;
@@ -133,7 +140,7 @@ TEST(PluxcConsole, OtherEventsChangeNothing) {
   EXPECT_EQ(line(PLUXC_CONSOLE_LINES), "");
 }
 
-TEST(PluxcConsole, ExecutingALineOnlyAnswersThatItCannot) {
+TEST_F(PluxcConsole, ExecutingALineOnlyAnswersThatItCannot) {
   harness::LogCapture log;
   returnint = 42;
   EXPECT_EQ(pluxc_execute_one_liner("int &x = 5;"), 42);
