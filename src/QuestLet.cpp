@@ -17,4 +17,7 @@ void QuestLet::reloadDefaultTilesets() {
   std::exit(1);
 }
 
-void QuestLet::unload() { bgTilesets.unloadAll(); }
+void QuestLet::unload() {
+  bgTilesets.unloadAll();
+  map = start_map();
+}

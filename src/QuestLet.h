@@ -10,7 +10,7 @@
 
 class QuestLet {
  public:
-  EditorMap map{"plux.dat", "map.dat"};
+  EditorMap map = start_map();
   BgTilesetsManager bgTilesets;
 
   // Start-up: the default tilesets. False (logged) when one is missing; the
@@ -19,8 +19,13 @@ class QuestLet {
   // Run time (a save game reloads the defaults): a missing default tileset
   // is fatal, as the game cannot be drawn without it.
   void reloadDefaultTilesets();
-  // Deletes the tileset pictures (before the graphics shut down).
+  // Deletes the tileset pictures (before the graphics shut down) and puts the
+  // map index back to its start, so a second start-up begins as the first.
   void unload();
+
+ private:
+  // The fixed file names, no screens: what a save game or script replaces.
+  static EditorMap start_map() { return EditorMap("plux.dat", "map.dat"); }
 };
 
 extern QuestLet g_questlet;

@@ -112,9 +112,8 @@ class GameWorld {
     fs::create_directories(base_ / "Tiles");
     EXPECT_TRUE(paths_init("quoddle", root_.str().c_str(), base_.c_str()));
     EXPECT_EQ(gfx_init(true, true, "Tiles/Splash.bmp"), 0);
+    g_questlet.unload();
     std::ofstream(paths_questletfile(g_questlet.map.map_dat), std::ios::binary | std::ios::trunc);
-    g_questlet.map.loc = {};
-    g_questlet.map.music = {};
     RecordingEngine::clear();
     pluxlua_enabled = 1;
     scripting_set_lua_engine(RecordingEngine::initialize, RecordingEngine::quit);
@@ -126,6 +125,7 @@ class GameWorld {
   }
   ~GameWorld() {
     game_quit();
+    g_questlet.unload();
     gfx_quit();
     paths_quit();
     pluxlua_enabled = 0;
