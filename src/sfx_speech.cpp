@@ -1,6 +1,8 @@
 // Owns the speech worker: espeak-ng is initialised, driven and terminated on
-// this one thread (the library keeps global state and must not be started
-// twice), synthesising into memory. Never touches the effect engine.
+// this one thread, synthesising into memory. The library keeps global state
+// and cannot be started again once terminated, so the worker runs from the
+// first start to the end of the process; a stop only drops its work and
+// refuses more until the next start. Never touches the effect engine.
 #include "sfx_speech.h"
 
 #include <SDL.h>
@@ -31,6 +33,7 @@ struct Worker {
   std::optional<sfxs_result> done;
   bool busy = false;
   bool started = false;  // the synthesiser was initialised (or found missing)
+  bool accepting = false;  // between a start and a stop
   bool quit = false;
   std::atomic<uint64_t> request_serial{0};
   std::atomic<bool> available{false};
@@ -51,8 +54,6 @@ struct Worker {
 };
 
 Worker worker;
-// espeak-ng cannot be initialised again after it was terminated.
-bool espeak_used = false;
 
 // Collects one text's samples; returning 1 makes espeak abandon the text.
 struct Collect {
@@ -166,26 +167,30 @@ void run_worker() {
 }  // namespace
 
 void sfxs_start() {
-  if (worker.thread.joinable() || espeak_used) return;
-  espeak_used = true;
-  worker.quit = false;
-  worker.started = false;
-  worker.thread = std::thread(run_worker);
+  {
+    std::lock_guard lock(worker.mutex);
+    worker.accepting = true;
+  }
+  if (!worker.thread.joinable()) worker.thread = std::thread(run_worker);
 }
 
 void sfxs_stop() {
-  if (!worker.thread.joinable()) return;
-  worker.stop();
-  worker.pending.reset();
+  {
+    std::lock_guard lock(worker.mutex);
+    worker.accepting = false;
+    worker.request_serial++;  // abandons a text being synthesised
+    worker.pending.reset();
+  }
+  // The abandoned text must not arrive after the stop.
+  sfxs_wait_idle();
+  std::lock_guard lock(worker.mutex);
   worker.done.reset();
-  worker.available = false;
-  worker.idle.notify_all();
 }
 
 void sfxs_request(std::string text, const sfxs_params& params) {
-  if (!worker.thread.joinable()) return;
   {
     std::lock_guard lock(worker.mutex);
+    if (!worker.accepting) return;
     worker.request_serial++;
     worker.pending.emplace(std::move(text), params);
     worker.done.reset();

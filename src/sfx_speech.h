@@ -17,7 +17,10 @@ struct sfxs_result {
   int rate = 0;
 };
 
+// Takes texts from now on; the first start also starts the worker, which then
+// runs until the process ends.
 void sfxs_start();
+// Drops any text waiting or being synthesised and takes none until the next start.
 void sfxs_stop();
 // Replaces any text still waiting; a text being synthesised is abandoned.
 void sfxs_request(std::string text, const sfxs_params& params);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -548,26 +549,34 @@ TEST_F(Effects, SpeechSpeaksLongerTextsWhenOn) {
   }
 }
 
+// The synthesiser is started once per process, so its first start is tested
+// in a process of its own (death tests run this binary afresh).
 TEST(EffectsSpeech, MissingSynthesiserDataTurnsSpeechOffWithOneWarning) {
-  harness::TempDir empty;
-  setenv("ESPEAK_DATA_PATH", empty.str().c_str(), 1);
-  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
-  ASSERT_TRUE(sfx_open_offline(RATE));
-  dbg.debug_speechsynth = true;
-  dbg.speevol = 1.0f;
-  sfx_speech_wait();
-  for (const char* text : {"Nobody hears this.", "Nor this one."}) {
-    sfx_say(text);
-    sfx_speech_wait();
-  }
-  int warnings = 0;
-  for (const auto& entry : log.entries())
-    warnings += entry.message.find("Speech synthesis is off") != std::string::npos;
-  EXPECT_EQ(warnings, 1) << log.text();
-  std::vector<float> out(std::size_t(RATE) * 2);
-  sfx_render(out);
-  EXPECT_LT(rms(out).both(), 1e-6);
-  sfx_quit();
+  EXPECT_EXIT(
+      {
+        harness::TempDir empty;
+        setenv("ESPEAK_DATA_PATH", empty.str().c_str(), 1);
+        harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+        if (!sfx_open_offline(RATE)) std::exit(2);
+        dbg.debug_speechsynth = true;
+        dbg.speevol = 1.0f;
+        sfx_speech_wait();
+        for (const char* text : {"Nobody hears this.", "Nor this one."}) {
+          sfx_say(text);
+          sfx_speech_wait();
+        }
+        int warnings = 0;
+        for (const auto& entry : log.entries())
+          warnings += entry.message.find("Speech synthesis is off") != std::string::npos;
+        if (warnings != 1) std::fprintf(stderr, "%d warnings:\n%s", warnings, log.text().c_str());
+        std::vector<float> out(std::size_t(RATE) * 2);
+        sfx_render(out);
+        const bool silent = rms(out).both() < 1e-6;
+        if (!silent) std::fputs("speech was heard\n", stderr);
+        sfx_quit();
+        std::exit(warnings == 1 && silent ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(EffectsExit, ExitingWithoutShutdownEndsCleanly) {
