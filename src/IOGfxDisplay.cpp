@@ -157,6 +157,8 @@ static void load_gui_fonts() {
 void IOGfxDisplay::startGui() {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
+  // The debug windows belong to the GUI session: a new one starts as the first.
+  dbg_imgui_reset();
   ImGuiIO& io = ImGui::GetIO();
   // The program keeps its settings in its own file; the GUI writes none.
   io.IniFilename = nullptr;

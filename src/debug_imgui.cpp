@@ -2752,3 +2752,32 @@ static void dbg_window_palette() {
   }
   ImGui::End();
 }
+
+// ---- A new GUI session --------------------------------------------------------
+
+void dbg_imgui_reset() {
+  for (bool* open : {&ultcheat, &keeb, &logwindow, &scripfo, &sprinfo, &variableinfo, &sfxinfo, &sysinfo, &mapsquares,
+                     &maptiles, &pluxini, &htiles, &magicitems, &helpbox, &aboutbox, &sproverride, &paledit})
+    *open = false;
+  PluxcHistory = {};
+  LuaHistory = {};
+  debugbuf[0] = luabuf[0] = '\0';
+  AutoScroll = true;
+  myscript = 0;
+  globinfo = false;
+  modorder = 0;
+  sfbuf[0] = '\0';
+  spfreq = spdec = spspeed = spwave = 0;
+  spriedit = 2;
+  mspried = 1;
+  spoutline = hboxprev = ddotprev = sprplotedit = false;
+  sprites_tab_request = sprites_tab_drawn = -1;
+  sprites_open_nodes = false;
+  freeslots = sprovermod = false;
+  htile = palcol = mycol = 0;
+  tindexscr = sproversel = 1;
+  bmppal[0] = '\0';
+  mypal = {};
+  std::fill(std::begin(mypalcol), std::end(mypalcol), 0.0f);
+  world_tab_wanted.reset();
+}

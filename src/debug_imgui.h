@@ -15,6 +15,9 @@ void dbg_imgui_process_event(SDL_Event* ev);
 // Draws the debug interface into the current GUI frame (debug mode, and only
 // once the game has started).
 void dbg_imgui();
+// Closes every window and empties the console histories, selections and
+// edit fields: the state of a fresh start, for a new GUI session.
+void dbg_imgui_reset();
 
 // Every item of the main menu bar. The menus call dbg_menu_choose when an
 // item is picked; a greyed-out item does nothing.

@@ -1,7 +1,8 @@
-// Test helpers of the debug interface: a playing world on the dummy display
-// whose GUI fonts are built (one shown frame), PluxC scripts ready to load,
-// one GUI frame drawn by dbg_imgui alone, whether a window drew in it, and a
-// click on an item placed directly in a window.
+// Test helpers of the debug interface: the GUI's state reset before every
+// test, a playing world on the dummy display whose GUI fonts are built (one
+// shown frame), PluxC scripts ready to load, one GUI frame drawn by dbg_imgui
+// alone, whether a window drew in it, and a click on an item placed directly
+// in a window.
 #pragma once
 
 #include <imgui.h>
@@ -12,7 +13,9 @@
 #include "IOGfxDisplay.h"
 #include "debug_imgui.h"
 #include "gfx.h"
+#include "harness.h"
 #include "log.h"
+#include "pluxc_console.h"
 #include "sample_writers.h"
 #include "script_game_world.h"
 
@@ -20,6 +23,14 @@ namespace debug_gui {
 
 inline constexpr int SQUARE = 5;
 inline constexpr int RECORD = 1;
+
+// Every test of the debug interface starts with the windows, histories and
+// console lines of a fresh start, also those that draw no GUI frame.
+inline const bool gui_reset_registered = (harness::register_reset([] {
+                                            dbg_imgui_reset();
+                                            pluxc_console_reset();
+                                          }),
+                                          true);
 
 // Playing on map square SQUARE (an empty screen record RECORD), debug mode on.
 class DebugGuiWorld : public script_game::ScriptGameWorld {
