@@ -1,7 +1,7 @@
-// The blit format and the pictures made in it. Decoding tries the own reader
-// of plain BMP files first and leaves everything else to SDL_image; the
-// caller's open file is closed on every path. Never uploads or draws onto
-// screen buffers.
+// The blit format and the pictures made in it. Every picture first passes
+// the size gate, then the own reader of plain BMP files, and only then
+// SDL_image's BMP or PNG decoder; the caller's open file is closed on every
+// path. Never uploads or draws onto screen buffers.
 #include "ImageLoader.h"
 
 #include <SDL_image.h>
@@ -13,8 +13,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "IOGfxPrimitivesSW.h"
@@ -167,6 +170,137 @@ SDL_Surface* bmp_read_file(FILE* in) {
   return image;
 }
 
+// ---- The size gate ------------------------------------------------------------
+
+// Decoders allocate what a header declares before they read a pixel, so a
+// few bytes of header could otherwise claim gigabytes. A picture passes only
+// when its declared pixel data can come from the bytes present and its size
+// stays sane; nothing but BMP and PNG pictures, whose headers the gate
+// reads, reaches a decoder at all.
+static constexpr uint64_t PICTURE_MAX_SIDE = 16384;
+// Measured as 32-bit pixels, the form true colour turns every picture into.
+static constexpr uint64_t PICTURE_MAX_BYTES = uint64_t{256} << 20;
+static constexpr uint64_t PICTURE_MAX_MIB = PICTURE_MAX_BYTES >> 20;
+static constexpr uint64_t TRUE_COLOUR_BYTES = 4;
+// No deflate stream expands its bytes more than 1032 times.
+static constexpr uint64_t DEFLATE_MAX_EXPANSION = 1032;
+
+// BMP: the information header's size says which layout the fields follow.
+static constexpr uint32_t CORE_INFO_SIZE = 12;
+static constexpr std::size_t CORE_WIDTH_AT = INFO_AT + 4;
+static constexpr std::size_t CORE_HEIGHT_AT = INFO_AT + 6;
+static constexpr std::size_t CORE_BITS_AT = INFO_AT + 10;
+static constexpr uint32_t BITFIELDS = 3;
+static constexpr uint32_t ALPHA_BITFIELDS = 6;
+// PNG: the signature, then the header chunk (length, "IHDR", fields).
+static constexpr std::array<uint8_t, 8> PNG_SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+static constexpr std::size_t PNG_CHUNK_TYPE_AT = 12;
+static constexpr std::size_t PNG_WIDTH_AT = 16;
+static constexpr std::size_t PNG_HEIGHT_AT = 20;
+static constexpr std::size_t PNG_DEPTH_AT = 24;
+static constexpr std::size_t PNG_COLOUR_TYPE_AT = 25;
+// Enough of any picture's start for every field above.
+static constexpr std::size_t GATE_HEAD_SIZE = INFO_AT + 20;
+
+namespace {
+
+enum class PictureKind { bmp, png };
+
+struct GateVerdict {
+  PictureKind kind = PictureKind::bmp;
+  std::string refusal;  // empty: the picture may be decoded
+};
+
+}  // namespace
+
+static std::string declared(uint64_t w, uint64_t h) {
+  return "picture declares " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+}
+
+// Rows of `row_bytes` each that do not fit in `available` bytes.
+static bool rows_exceed(uint64_t h, uint64_t row_bytes, uint64_t available) {
+  return row_bytes != 0 && h > available / row_bytes;
+}
+
+static std::string size_refusal(uint64_t w, uint64_t h) {
+  if (w > PICTURE_MAX_SIDE || h > PICTURE_MAX_SIDE)
+    return declared(w, h) + ", more than " + std::to_string(PICTURE_MAX_SIDE) + " a side";
+  if (w * h * TRUE_COLOUR_BYTES > PICTURE_MAX_BYTES)
+    return declared(w, h) + ", more than " + std::to_string(PICTURE_MAX_MIB) + " MiB of pixels";
+  return {};
+}
+
+static std::string bmp_refusal(std::span<const uint8_t> head, uint64_t size) {
+  uint32_t info_size = lsb_uint_at(head, INFO_AT);
+  bool core = info_size == CORE_INFO_SIZE;
+  int64_t width = core ? static_cast<uint16_t>(lsb_short_at(head, CORE_WIDTH_AT)) : lsb_int_at(head, WIDTH_AT);
+  int64_t height = core ? static_cast<uint16_t>(lsb_short_at(head, CORE_HEIGHT_AT)) : lsb_int_at(head, HEIGHT_AT);
+  uint64_t bits = static_cast<uint16_t>(lsb_short_at(head, core ? CORE_BITS_AT : BITS_AT));
+  uint32_t compression = core ? UNCOMPRESSED : lsb_uint_at(head, COMPRESSION_AT);
+  // Negative sizes are top-down rows (or nonsense the decoder refuses).
+  uint64_t w = static_cast<uint64_t>(std::abs(width));
+  uint64_t h = static_cast<uint64_t>(std::abs(height));
+  // Run-length rows may end early by design; only stored rows have a length.
+  if (compression == UNCOMPRESSED || compression == BITFIELDS || compression == ALPHA_BITFIELDS) {
+    uint64_t stride = (w * bits + 31) / 32 * 4;
+    uint64_t pixels_at = lsb_uint_at(head, PIXELS_OFFSET_AT);
+    if (pixels_at == 0) pixels_at = INFO_AT + info_size;
+    uint64_t available = size > pixels_at ? size - pixels_at : 0;
+    if (rows_exceed(h, stride, available))
+      return declared(w, h) + " of " + std::to_string(bits) + " bits, more than the " + std::to_string(available) +
+             " bytes after its header hold";
+  }
+  return size_refusal(w, h);
+}
+
+static uint64_t msb_uint_at(std::span<const uint8_t> bytes, std::size_t offset) {
+  uint64_t value = 0;
+  for (std::size_t i = 0; i < 4 && offset + i < bytes.size(); i++) value = value << 8 | bytes[offset + i];
+  return value;
+}
+
+static std::string png_refusal(std::span<const uint8_t> head, uint64_t size) {
+  // Without its header chunk the decoder refuses the file by itself.
+  if (head.size() < PNG_COLOUR_TYPE_AT + 1 || std::memcmp(head.data() + PNG_CHUNK_TYPE_AT, "IHDR", 4) != 0) return {};
+  uint64_t w = msb_uint_at(head, PNG_WIDTH_AT);
+  uint64_t h = msb_uint_at(head, PNG_HEIGHT_AT);
+  uint64_t channels = 0;
+  switch (head[PNG_COLOUR_TYPE_AT]) {
+    case 0:  // grey
+    case 3:  // palette indices
+      channels = 1;
+      break;
+    case 4:  // grey and alpha
+      channels = 2;
+      break;
+    case 2:  // red, green, blue
+      channels = 3;
+      break;
+    case 6:  // red, green, blue, alpha
+      channels = 4;
+      break;
+  }
+  // Each row starts with its filter byte.
+  uint64_t row_bytes = 1 + (w * channels * head[PNG_DEPTH_AT] + 7) / 8;
+  if (channels != 0 && rows_exceed(h, row_bytes, size * DEFLATE_MAX_EXPANSION))
+    return declared(w, h) + ", more than the " + std::to_string(size) + " bytes of the file can hold compressed";
+  return size_refusal(w, h);
+}
+
+// The verdict on a picture whose first bytes are `head`, of `size` bytes in all.
+static GateVerdict gate_picture(std::span<const uint8_t> head, uint64_t size) {
+  if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') return {PictureKind::bmp, bmp_refusal(head, size)};
+  if (head.size() >= PNG_SIGNATURE.size() && std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), head.begin()))
+    return {PictureKind::png, png_refusal(head, size)};
+  // SDL_image's own words for a picture it does not know.
+  return {PictureKind::bmp, "Unsupported image format"};
+}
+
+// SDL_image's decoder of the kind the gate recognised; `rw` stays open.
+static SDL_Surface* decode_checked(PictureKind kind, SDL_RWops* rw) {
+  return kind == PictureKind::png ? IMG_LoadPNG_RW(rw) : IMG_LoadBMP_RW(rw);
+}
+
 // ---- Pictures ---------------------------------------------------------------
 
 SDL_Surface* ImageLoader::blitFormat = nullptr;
@@ -192,26 +326,52 @@ void ImageLoader::quitBlitFormat() {
 
 SDL_Surface* ImageLoader::decode(FILE* in) {
   if (in == nullptr) return nullptr;
-  if (SDL_Surface* image = bmp_read_file(in)) {
-    std::fclose(in);
-    return image;
+  std::unique_ptr<FILE, int (*)(FILE*)> file(in, std::fclose);
+  // The gate needs the bytes present: only a regular file can tell them.
+  int fd = fileno(in);
+  off_t start = ftello(in);
+  struct stat status;
+  if (fd < 0 || start < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < start) {
+    SDL_SetError("picture is not a regular file");
+    return nullptr;
   }
-  SDL_RWops* rw = SDL_RWFromFP(in, SDL_TRUE);
+  std::array<uint8_t, GATE_HEAD_SIZE> head{};
+  ssize_t got = pread(fd, head.data(), head.size(), start);
+  GateVerdict verdict =
+      gate_picture({head.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0))}, status.st_size - start);
+  if (!verdict.refusal.empty()) {
+    SDL_SetError("%s", verdict.refusal.c_str());
+    return nullptr;
+  }
+  if (verdict.kind == PictureKind::bmp)
+    if (SDL_Surface* image = bmp_read_file(in)) return image;
+  SDL_RWops* rw = SDL_RWFromFP(file.release(), SDL_TRUE);
   if (rw == nullptr) {
     std::fclose(in);
     return nullptr;
   }
-  return IMG_Load_RW(rw, 1);
+  SDL_Surface* image = decode_checked(verdict.kind, rw);
+  SDL_RWclose(rw);
+  return image;
 }
 
 SDL_Surface* ImageLoader::decode(std::span<const uint8_t> bytes) {
-  if (SDL_Surface* image = bmp_read_memory(bytes)) return image;
+  GateVerdict verdict = gate_picture(bytes.first(std::min(bytes.size(), GATE_HEAD_SIZE)), bytes.size());
+  if (!verdict.refusal.empty()) {
+    SDL_SetError("%s", verdict.refusal.c_str());
+    return nullptr;
+  }
+  if (verdict.kind == PictureKind::bmp)
+    if (SDL_Surface* image = bmp_read_memory(bytes)) return image;
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     SDL_SetError("ImageLoader::decode: picture of %zu bytes is too large", bytes.size());
     return nullptr;
   }
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  return rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
+  if (rw == nullptr) return nullptr;
+  SDL_Surface* image = decode_checked(verdict.kind, rw);
+  SDL_RWclose(rw);
+  return image;
 }
 
 SDL_Surface* ImageLoader::loadToBlitFormat(FILE* in) {

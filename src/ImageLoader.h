@@ -37,8 +37,12 @@ class ImageLoader {
   static void initBlitFormat(Uint32 format);
   // Frees the blit format (graphics shutdown).
   static void quitBlitFormat();
-  // Decodes an open file; the file is closed in every case. NULL `in` or an
-  // undecodable picture give NULL. The picture keeps its own format.
+  // Decodes a BMP or PNG picture from an open regular file; the file is
+  // closed in every case. NULL `in` or an undecodable picture give NULL. A
+  // picture whose declared pixels cannot come from the bytes present, or
+  // over 16384 pixels a side or 256 MiB of 32-bit pixels, is refused before
+  // anything is allocated for it: NULL, with the reason as the SDL error.
+  // The picture keeps its own format.
   static SDL_Surface* decode(FILE* in);
   // The same for a picture already in memory (at most INT_MAX bytes); the
   // bytes are read in place, never copied whole.

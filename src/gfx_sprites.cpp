@@ -204,8 +204,8 @@ class FrameDirectory {
   FrameDirectory(const FrameDirectory&) = delete;
   FrameDirectory& operator=(const FrameDirectory&) = delete;
 
-  // The decoded frame file `name` (no separator in it), or null.
-  SDLSurfacePtr load(const std::string& name) const {
+  // The frame file `name` (no separator in it) opened for reading, or null.
+  FILE* open_frame(const std::string& name) const {
     if (path_.empty()) return nullptr;
     int fd = fd_ >= 0 ? openat(fd_, name.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     if (fd < 0) {
@@ -218,7 +218,7 @@ class FrameDirectory {
     }
     FILE* in = fdopen(fd, "rb");
     if (in == nullptr) close(fd);
-    return SDLSurfacePtr(ImageLoader::loadToBlitFormat(in));
+    return in;
   }
 
  private:
@@ -253,9 +253,16 @@ static void load_loose(const sprites_load_request& r, bool questlet) {
       return end_sequence(r.seq_no, n);
     }
     std::string number = frame_number_text(n);
+    // A file that opens but is no picture to decode counts as missing.
     auto open_as = [&](const char* extension) {
       tried = std::string(r.prefix) + number + extension;
-      return directory.load(base + number + extension);
+      FILE* in = directory.open_frame(base + number + extension);
+      if (in == nullptr) return SDLSurfacePtr();
+      SDLSurfacePtr image(ImageLoader::loadToBlitFormat(in));
+      if (image == nullptr)
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "🙊 load_sprites: couldn't decode '%s': %s", tried.c_str(),
+                     SDL_GetError());
+      return image;
     };
     // Only the Questlet may hold PNG frames.
     SDLSurfacePtr image = questlet ? open_as(".png") : nullptr;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "debug.h"
+#include "io_util.h"
 #include "sprite_world.h"
 #include "str_util.h"
 
@@ -180,6 +181,49 @@ TEST_F(Sprites, DitheredShadowRowIsSoftenedInTrueColour) {
   }
   SDL_UnlockSurface(image);
   EXPECT_EQ(alphas, (std::vector<int>{127, 127, 127, 127, 255})) << "half-transparent, the last dot opaque";
+}
+
+// A small 8-bit frame whose header is changed to declare `h` rows.
+std::vector<uint8_t> frame_declaring_rows(int w, int stored_rows, int32_t h) {
+  std::vector<uint8_t> pixels(static_cast<std::size_t>(w) * stored_rows, 0);
+  SDLSurfacePtr image = sample::indexed_picture(w, stored_rows, pixels);
+  std::vector<uint8_t> bytes = sample::bmp_bytes(image.get());
+  put_lsb_int(bytes, 22, h);
+  return bytes;
+}
+
+// A frame of about 3 KB that declares 36 x 65,536,060 pixels, loaded with
+// softened shadows in true colour: refused with the file and the reason, no
+// large allocation made, and the sequence ends there as at a missing frame.
+TEST_F(Sprites, LooseFrameDeclaringMorePixelsThanItHoldsIsRefused) {
+  sample::write_bytes(hero(false) / "w01.bmp", frame_declaring_rows(36, 50, 65536060));
+  dbg.debug_goodshadows = true;
+  start(false, true);
+  harness::LogCapture log;
+  harness::LargestAllocation allocations(64 << 20);
+  load(10);
+  EXPECT_LT(allocations.largest(), std::size_t{1} << 20);
+  EXPECT_EQ(seq[10].len, 0);
+  EXPECT_TRUE(
+      log.contains("🙊 load_sprites: couldn't decode 'graphics\\hero\\w01.bmp': picture declares 36 x "
+                   "65536060 pixels of 8 bits, more than the 1800 bytes after its header hold"))
+      << log.text();
+}
+
+// An archive member of about 8 KB declaring 22 x 838,860,828 pixels: the
+// frame before it loads, the sequence ends at it with the reason.
+TEST_F(Sprites, ArchiveMemberDeclaringMorePixelsThanItHoldsIsRefused) {
+  std::vector<ArchiveMember> members = sample::archive_frames("w", {1}, 5, 5);
+  members.push_back({sample::frame_file_name("w", 2, ".bmp"), frame_declaring_rows(22, 300, 838860828)});
+  archive(false, members);
+  start(false, true);
+  harness::LogCapture log;
+  harness::LargestAllocation allocations(64 << 20);
+  load(10);
+  EXPECT_LT(allocations.largest(), std::size_t{1} << 20);
+  EXPECT_EQ(seq[10].len, 1);
+  EXPECT_TRUE(log.contains("🦔 Failed to load w02.bmp from fastfile")) << log.text();
+  EXPECT_TRUE(log.contains("picture declares 22 x 838860828 pixels of 8 bits, more than the 7200 bytes")) << log.text();
 }
 
 TEST_F(Sprites, ReloadReusesTheLowestFreePictures) {

@@ -207,6 +207,68 @@ TEST(BmpReader, OtherLayoutsAreLeftToSdlImage) {
   }
 }
 
+// A PNG signature and header chunk (its checksum left zero: the gate reads
+// the fields before any decoder would check it), then `padding` bytes.
+Bytes png_header(uint32_t w, uint32_t h, uint8_t depth, uint8_t colour_type, std::size_t padding = 0) {
+  Bytes bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<uint8_t>(v >> shift));
+  bytes.insert(bytes.end(), {depth, colour_type, 0, 0, 0, 0, 0, 0, 0});
+  bytes.resize(bytes.size() + padding, 0x5A);
+  return bytes;
+}
+
+// Declared sizes that the bytes cannot back, or that pass any sane size, are
+// refused with the reason before a decoder allocates: no allocation comes
+// near what the header claims, from memory or from a file.
+TEST(PictureGate, OversizedOrUnbackedPicturesAreRefusedBeforeAnyAllocation) {
+  // End of the picture at once: run-length rows need no bytes per row.
+  const Bytes end_of_picture = {0, 1};
+  const struct {
+    const char* what;
+    Bytes bytes;
+    const char* reason;
+  } cases[] = {
+      {"3 KB declaring 36 x 65,536,060", handmade({.w = 36, .h = 65536060}, Bytes(2000, 7)),
+       "picture declares 36 x 65536060 pixels of 8 bits, more than the 2000 bytes after its header hold"},
+      {"rows past the end, top-down", handmade({.w = 4000, .h = -4000}, {1, 2, 3, 4}),
+       "picture declares 4000 x 4000 pixels of 8 bits, more than the 4 bytes after its header hold"},
+      {"run-length, over 16384 a side", handmade({.w = 16385, .h = 1, .compression = 1}, end_of_picture),
+       "picture declares 16385 x 1 pixels, more than 16384 a side"},
+      {"run-length, over 256 MiB", handmade({.w = 9000, .h = 9000, .compression = 1}, end_of_picture),
+       "picture declares 9000 x 9000 pixels, more than 256 MiB of pixels"},
+      {"PNG the file cannot hold", png_header(20000, 20000, 8, 6, 40),
+       "picture declares 20000 x 20000 pixels, more than the 73 bytes of the file can hold compressed"},
+      {"PNG over 256 MiB", png_header(9000, 9000, 1, 0, 10000),
+       "picture declares 9000 x 9000 pixels, more than 256 MiB of pixels"},
+      {"another format", Bytes{'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0, 0},
+       "Unsupported image format"},
+  };
+  harness::TempDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    harness::LargestAllocation allocations(64 << 20);
+    SDL_ClearError();
+    SDLSurfacePtr from_memory(ImageLoader::decode(std::span<const uint8_t>(c.bytes)));
+    EXPECT_EQ(from_memory, nullptr);
+    EXPECT_STREQ(SDL_GetError(), c.reason);
+    SDL_ClearError();
+    EXPECT_EQ(from_file(dir, c.bytes, ImageLoader::decode), "null");
+    EXPECT_STREQ(SDL_GetError(), c.reason);
+    EXPECT_LT(allocations.largest(), std::size_t{1} << 20) << "bytes asked of the allocator";
+  }
+}
+
+TEST(PictureGate, PicturesAtTheLimitsStillDecode) {
+  const Bytes end_of_picture = {0, 1};
+  for (const Bytes& bytes : {handmade({.w = 16384, .h = 1, .compression = 1}, end_of_picture),
+                             handmade({.w = 1, .h = 16384, .compression = 1}, end_of_picture)}) {
+    SDLSurfacePtr image(ImageLoader::decode(std::span<const uint8_t>(bytes)));
+    ASSERT_NE(image, nullptr) << SDL_GetError();
+    EXPECT_EQ(std::max(image->w, image->h), 16384);
+  }
+}
+
 TEST(BmpReader, ShortFilesAreDeclined) {
   SDLSurfacePtr art = sample::indexed_frame_picture(7, 5, 1);
   Bytes full = sample::bmp_bytes(art.get());

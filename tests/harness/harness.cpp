@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -89,6 +90,41 @@ void LogCapture::clear() {
   std::lock_guard lock(capture_mutex);
   captured.clear();
 }
+
+namespace {
+SDL_malloc_func real_malloc = nullptr;
+SDL_calloc_func real_calloc = nullptr;
+SDL_realloc_func real_realloc = nullptr;
+SDL_free_func real_free = nullptr;
+std::atomic<std::size_t> largest_request{0};
+std::atomic<std::size_t> refused_above{0};
+
+bool allowed(std::size_t size) {
+  std::size_t seen = largest_request.load();
+  while (size > seen && !largest_request.compare_exchange_weak(seen, size)) {
+  }
+  return size <= refused_above.load();
+}
+void* watched_malloc(std::size_t size) { return allowed(size) ? real_malloc(size) : nullptr; }
+void* watched_calloc(std::size_t count, std::size_t size) {
+  std::size_t total = size != 0 && count > SIZE_MAX / size ? SIZE_MAX : count * size;
+  return allowed(total) ? real_calloc(count, size) : nullptr;
+}
+void* watched_realloc(void* memory, std::size_t size) { return allowed(size) ? real_realloc(memory, size) : nullptr; }
+}  // namespace
+
+LargestAllocation::LargestAllocation(std::size_t refuse_above) {
+  SDL_GetMemoryFunctions(&real_malloc, &real_calloc, &real_realloc, &real_free);
+  largest_request = 0;
+  refused_above = refuse_above;
+  SDL_SetMemoryFunctions(watched_malloc, watched_calloc, watched_realloc, real_free);
+}
+
+LargestAllocation::~LargestAllocation() { SDL_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free); }
+
+std::size_t LargestAllocation::largest() const { return largest_request.load(); }
+
+void LargestAllocation::clear() { largest_request = 0; }
 
 FolderDialogAnswer::FolderDialogAnswer(std::optional<std::string> answer) {
   io_set_folder_dialog_hook([this, answer](const std::string& title) {

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -60,6 +61,21 @@ class LogCapture {
  private:
   SDL_LogOutputFunction saved_function_ = nullptr;
   void* saved_userdata_ = nullptr;
+};
+
+// Watches SDL's allocator while alive (pictures, surfaces and SDL_image's
+// decoders allocate through it): records the largest single request and
+// refuses any above `refuse_above`, so a runaway decode fails at once
+// instead of exhausting the machine. Allocations pass on to the allocator
+// that was installed before.
+class LargestAllocation {
+ public:
+  explicit LargestAllocation(std::size_t refuse_above);
+  ~LargestAllocation();
+  LargestAllocation(const LargestAllocation&) = delete;
+  LargestAllocation& operator=(const LargestAllocation&) = delete;
+  std::size_t largest() const;
+  void clear();
 };
 
 // Answers folder dialogs with `answer` (nullopt = cancelled) while alive and
