@@ -105,11 +105,14 @@ static constexpr SpriteField SPRITE_FIELDS[] = {
     int32_at(196, &editor_sprite::touch_damage),
 };
 
+// Any positive record may be named: the map index points squares at any
+// record, so offsets run far past 2^31 bytes.
 static off_t record_offset(int num) { return static_cast<off_t>(num - 1) * SCREEN_RECORD_SIZE; }
+static_assert(sizeof(off_t) == 8);
 
 static bool record_number_valid(const char* path, int num) {
-  if (num >= 1 && num <= SCREEN_MAX_RECORD) return true;
-  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "😱 Screen record %d of %s is outside 1..%d", num, path, SCREEN_MAX_RECORD);
+  if (num >= 1) return true;
+  SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "😱 Screen record %d of %s is below 1", num, path);
   return false;
 }
 
@@ -262,26 +265,13 @@ static void encode_record(const editor_screen& screen, std::span<uint8_t, SCREEN
   encode_name(record, SCREEN_SCRIPT_AT, screen.script, SCREEN_SCRIPT_SIZE);
 }
 
-static void write_zeros(FILE* out, std::size_t count) {
-  static const uint8_t zeros[4096] = {};
-  while (count > 0) {
-    std::size_t chunk = std::min(count, sizeof zeros);
-    std::fwrite(zeros, 1, chunk, out);
-    count -= chunk;
-  }
-}
-
 // The new file is the old one with the record patched in; a record past the
-// end extends it with explicit zeros.
+// end extends it, the file system supplying the zeros in between.
 static bool patch_record(const std::string& target, int num) {
   AtomicFile file;
   FILE* out = file.open(target, true);
   if (out == nullptr) return false;
-  if (fseeko(out, 0, SEEK_END) != 0) return false;
-  off_t size = ftello(out);
   off_t at = record_offset(num);
-  if (size < 0) return false;
-  if (size < at) write_zeros(out, static_cast<std::size_t>(at - size));
   if (fseeko(out, at, SEEK_SET) != 0) return false;
   auto record = std::make_unique<std::array<uint8_t, SCREEN_RECORD_SIZE>>();  // zero-filled
   encode_record(cur_ed_screen, *record);

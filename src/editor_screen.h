@@ -17,7 +17,8 @@ inline constexpr int SCREEN_FIRST_SPRITE = 1;
 inline constexpr int SCREEN_LAST_SPRITE = 99;
 inline constexpr int SCREEN_SPRITE_ENTRIES = 101;
 inline constexpr int SCREEN_RANK_SIZE = 99;
-// The map editor makes no more records than there are map squares.
+// The map editor's new screens stop at as many records as there are map
+// squares; the file itself may hold more, and each of them is read.
 inline constexpr int SCREEN_MAX_RECORD = 768;
 inline constexpr int SCREEN_RECORD_SIZE = 31280;
 
@@ -80,14 +81,15 @@ struct editor_screen {
 
 extern editor_screen cur_ed_screen;
 
-// Reads record `num` (1..768) of the screen file `path` in the Questlet
+// Reads record `num` (1 or above) of the screen file `path` in the Questlet
 // directory into `screen`, overwriting every field. 0 on success (a record
 // the file does not hold reads as zeros, with a warning); -1 when the file
-// is missing or `num` is out of range, `screen` then unchanged.
+// is missing or `num` is below 1, `screen` then unchanged.
 int load_screen_to(const char* path, int num, editor_screen* screen);
 // Writes cur_ed_screen into record `num` of the existing screen file `path`
-// in the Questlet directory; the file is replaced atomically. True when the
-// record was written (record 0 is a screenless square: nothing is written).
+// in the Questlet directory; the file is replaced atomically, and a record
+// past its end extends it. True when the record was written (record 0 is a
+// screenless square: nothing is written).
 bool save_screen(const char* path, int num);
 // Sprite numbers in placing and drawing order, then zeros.
 void screen_rank_editor_sprites(std::array<int, SCREEN_RANK_SIZE>& rank);

@@ -40,7 +40,7 @@ editor_screen screen_with(std::initializer_list<std::pair<int, editor_sprite>> s
 TEST(ScreenLoad, AnUnreadableRecordChangesNothing) {
   GameWorld world;
   GameWorld::add_screen(SQUARE, RECORD, screen_with({{3, editor(100, 100, 1)}}));
-  for (int record : {-1, -500, 0, 769, INT_MIN}) {
+  for (int record : {-1, -500, 0, INT_MIN}) {
     cur_ed_screen.sprite[7].x = 1234;
     spr[1].move_active = 1;
     screen_hitmap[5][5] = 9;

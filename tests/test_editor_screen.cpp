@@ -3,6 +3,7 @@
 // screen's sprites and the checked sprite accessor.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -233,34 +234,54 @@ TEST(MapDat, NamesAreNulPaddedAndTheirLastByteForcedToNul) {
   EXPECT_EQ(std::string(loaded.script), std::string(20, 'z'));
 }
 
-// Record numbers outside 1..768: saving 0 or less writes nothing but logs
-// both lines; reading refuses them, as does saving past 768.
-TEST(MapDat, RecordNumbersOutsideTheMapAreRefused) {
-  struct Case {
-    int num;
-    bool done_logged;
-  } cases[] = {{0, true}, {-1, true}, {769, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE("record " + std::to_string(c.num));
+// Record numbers below 1 name no record: saving one writes nothing but logs
+// both lines; reading refuses it.
+TEST(MapDat, RecordNumbersBelowOneAreRefused) {
+  for (int num : {0, -1, INT_MIN}) {
+    SCOPED_TRACE("record " + std::to_string(num));
     World world;
     make_map_dat(world, 1);
     cur_ed_screen = distinct_screen();
     std::vector<uint8_t> before = bytes_of(world.questlet() / "map.dat");
     harness::LogCapture log;
-    save_screen("map.dat", c.num);
+    EXPECT_FALSE(save_screen("map.dat", num));
     EXPECT_TRUE(log.contains("💾 Saving screen data.."));
-    EXPECT_EQ(log.contains("💾 Done saving screen data.."), c.done_logged) << log.text();
-    if (c.num > 0) {
-      EXPECT_TRUE(log.contains("769") && log.contains("map.dat")) << log.text();
-    }
+    EXPECT_TRUE(log.contains("💾 Done saving screen data..")) << log.text();
     EXPECT_EQ(bytes_of(world.questlet() / "map.dat"), before);
 
     log.clear();
     editor_screen screen = distinct_screen();
-    EXPECT_EQ(load_screen_to("map.dat", c.num, &screen), -1);
-    EXPECT_TRUE(log.contains(std::to_string(c.num)) && log.contains("map.dat")) << log.text();
+    EXPECT_EQ(load_screen_to("map.dat", num, &screen), -1);
+    EXPECT_TRUE(log.contains("😱 Screen record " + std::to_string(num) + " of map.dat is below 1")) << log.text();
     expect_screens_equal(distinct_screen(), screen);
   }
+}
+
+// The map index may point a square at any record: records past 768 read
+// and save as the others do, at offsets far past 2^31 bytes as well, and a
+// record past the end of the file reads as a zeroed screen.
+TEST(MapDat, RecordsPastTheMapSquaresLoadAndSave) {
+  World world;
+  make_map_dat(world, 800);
+  fs::path file = world.questlet() / "map.dat";
+  cur_ed_screen = distinct_screen();
+  ASSERT_TRUE(save_screen("map.dat", 800));
+  EXPECT_EQ(fs::file_size(file), 800 * RECORD);
+  editor_screen loaded;
+  ASSERT_EQ(load_screen_to("map.dat", 800, &loaded), 0);
+  expect_screens_equal(distinct_screen(), loaded);
+
+  ASSERT_TRUE(save_screen("map.dat", 900));
+  EXPECT_EQ(fs::file_size(file), 900 * RECORD) << "a record past the end extends the file";
+  harness::LogCapture quiet;
+  for (int num : {850, 901, 70000, INT_MAX}) {
+    SCOPED_TRACE("record " + std::to_string(num));
+    loaded = distinct_screen();
+    ASSERT_EQ(load_screen_to("map.dat", num, &loaded), 0);
+    expect_screens_equal(editor_screen{}, loaded);
+  }
+  ASSERT_EQ(load_screen_to("map.dat", 900, &loaded), 0);
+  expect_screens_equal(distinct_screen(), loaded);
 }
 
 TEST(MapDat, MissingFileIsNeitherReadNorCreated) {
