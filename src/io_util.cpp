@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -305,6 +306,40 @@ FILE* AtomicFile::open_from(const std::string& target, const std::string* source
   return file_;
 }
 
+// The writer's process id in the tail "PID-N" of a temp file's name; nullopt
+// for any other name.
+static std::optional<pid_t> temp_writer(std::string_view tail) {
+  std::size_t dash = tail.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == tail.size()) return std::nullopt;
+  auto digits = [](std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  std::string_view pid = tail.substr(0, dash);
+  if (!digits(pid) || !digits(tail.substr(dash + 1)) || pid.size() > 9) return std::nullopt;
+  pid_t value = 0;
+  for (char c : pid) value = value * 10 + (c - '0');
+  return value > 0 ? std::optional(value) : std::nullopt;
+}
+
+// A writer that died between creating its temp file and the rename leaves
+// the temp behind for good; once a write of the same target succeeds, the
+// temps of processes that no longer run are removed. Those of running
+// processes (this one included) may still be on their way to a rename.
+static void remove_stale_temps(const std::string& target) {
+  std::size_t cut = target.rfind('/');
+  std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : target.substr(0, cut);
+  std::string prefix = (cut == std::string::npos ? target : target.substr(cut + 1)) + ".tmp-";
+  DIR* listing = opendir(dir.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = readdir(listing)) {
+    std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    std::optional<pid_t> writer = temp_writer(name.substr(prefix.size()));
+    if (writer && kill(*writer, 0) != 0 && errno == ESRCH) unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
+}
+
 bool AtomicFile::commit() {
   if (file_ == nullptr) return false;
   int error = 0;
@@ -318,6 +353,7 @@ bool AtomicFile::commit() {
   file_ = nullptr;
   if (error == 0) check(rename(temp_.c_str(), target_.c_str()) == 0);
   if (error != 0) unlink(temp_.c_str());
+  if (error == 0) remove_stale_temps(target_);
   ciconvert_invalidate(target_);
   target_.clear();
   temp_.clear();

@@ -2,7 +2,10 @@
 // the folder dialog layer (with fake dialog tools on PATH).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -200,6 +203,42 @@ TEST(AtomicFile, FailedCommitKeepsTheOldFile) {
   io_set_write_failure_hook({});
   EXPECT_EQ(read_file(target), "old contents");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"settings.plux"});
+}
+
+// The id of a process that has ended (its number not handed out again yet).
+pid_t ended_process() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+// A writer killed before its rename leaves "save1.dat.tmp-PID-N"; the next
+// successful write of save1.dat removes those of ended processes and leaves
+// the temps of running ones, of other files and of other name shapes.
+TEST(AtomicFile, ASuccessfulWriteRemovesTheTempsOfEndedWriters) {
+  TempDir dir;
+  fs::path target = dir / "save1.dat";
+  std::string ended = std::to_string(ended_process());
+  std::string running = std::to_string(getpid());
+  const std::vector<std::string> stale = {"save1.dat.tmp-" + ended + "-0", "save1.dat.tmp-" + ended + "-17"};
+  const std::vector<std::string> kept = {"save1.dat.tmp-" + running + "-3", "save1.dat.tmp-1-0",
+                                         "save2.dat.tmp-" + ended + "-0",   "save1.dat.tmp-" + ended + "-x",
+                                         "save1.dat.tmp-" + ended,          "save1.dat.tmp--0"};
+  for (const std::string& name : stale) write_file(dir / name, "left by a crash");
+  for (const std::string& name : kept) write_file(dir / name, "not ours to remove");
+  const uint8_t bytes[] = {1, 2, 3};
+
+  io_set_write_failure_hook([](const std::string&, IoWriteStep) { return true; });
+  EXPECT_FALSE(io_write_file_atomic(target.string(), bytes));
+  io_set_write_failure_hook({});
+  EXPECT_EQ(names_in(dir.path()).size(), stale.size() + kept.size()) << "a failed write removes nothing";
+
+  EXPECT_TRUE(io_write_file_atomic(target.string(), bytes));
+  std::vector<std::string> expected = kept;
+  expected.push_back("save1.dat");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(dir.path()), expected);
 }
 
 TEST(AtomicFile, UncommittedFileIsDiscarded) {

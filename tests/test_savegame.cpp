@@ -3,6 +3,8 @@
 // time, slot descriptions, cut and spoiled files, failed writes, and what a
 // load rebuilds (items re-armed, map index, palette, tilesets, the screen).
 #include <SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstring>
@@ -521,6 +523,21 @@ TEST(SaveGame, AFailedWriteKeepsTheOldSave) {
     EXPECT_EQ(last_saved_game, 1);
     io_set_write_failure_hook({});
   }
+}
+
+// A save killed before its rename left its temporary file; the next save
+// of that slot removes it.
+TEST(SaveGame, NoTemporaryFileOutlivesTheNextSuccessfulSave) {
+  SaveWorld world;
+  save_game(1);
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  fs::path stale = world.slot_file(1).string() + ".tmp-" + std::to_string(child) + "-0";
+  harness::write_file(stale, "half a save");
+  save_game(1);
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_EQ(fs::file_size(world.slot_file(1)), FILE_SIZE);
 }
 
 TEST(SaveGame, CurrentItemMinusOneIsStoredAsZero) {
