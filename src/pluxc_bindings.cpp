@@ -16,7 +16,6 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -676,11 +675,7 @@ static void register_screen_builtins() {
 
 // ---- Table filling --------------------------------------------------------------------
 
-// Script lines whose wait found no free callback, reported once each.
-static std::set<std::pair<std::string, int>> waits_reported;
-
 void pluxc_bindings_init() {
-  waits_reported.clear();
   register_sprite_builtins();
   register_screen_builtins();
   register_text_builtins();
@@ -798,7 +793,7 @@ static void pxc_wait(int script, int* yield, int*, int ms) {
   if (scripting_add_callback("", ms, 0, script) != 0) return;
   // Nothing will wake the script, which waits until it is killed: going on
   // would let a wait loop spin within one frame for ever.
-  if (waits_reported.emplace(pluxc_script_name(script), pluxc_script_line(script)).second)
+  if (scripting_first_unwakeable_wait(pluxc_script_name(script), pluxc_script_line(script)))
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
                  "❗ [PluxC] %s:%d: wait(%d): no free callback, the script stays suspended", pluxc_script_name(script),
                  pluxc_script_line(script), ms);

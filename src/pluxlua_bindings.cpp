@@ -1213,13 +1213,16 @@ int yield_say_stop_xy(lua_State* L) {
   const int script = current_lua_script;
   scripting_kill_callbacks(script);
   const int made = say_text_xy(text, x, y, script);
-  if (made != 0) {
-    spr[made].say_stop_callback = scripting_ticket(script);
-    spr[made].live = 1;
-  }
   play.last_talk = script;
-  // Without a text nothing would resume the script.
-  if (made == 0) return push_boolean(L, false);
+  const script_ticket waiting = scripting_ticket(script);
+  if (made != 0) {
+    spr[made].say_stop_callback = waiting;
+    spr[made].live = 1;
+  } else {
+    // Nothing would resume the script, and going on at once would let a
+    // loop of such says spin within one frame: it waits for the next frame.
+    scripting_resume_next_frame(waiting);
+  }
   return 0;
 }
 
@@ -1248,9 +1251,13 @@ int yield_restart_game(lua_State*) {
 
 int yield_wait(lua_State* L) {
   const int ms = Args(L, 1).integer(1);
-  scripting_kill_callbacks(current_lua_script);
-  // A full callback table leaves nothing to wake the script: it goes on.
-  if (scripting_add_callback("", ms, 0, current_lua_script) == 0) return push_boolean(L, false);
+  const int script = current_lua_script;
+  scripting_kill_callbacks(script);
+  if (scripting_add_callback("", ms, 0, script) != 0) return 0;
+  // Nothing will wake the script, which waits until it is killed: going on
+  // would let a wait loop spin within one frame for ever.
+  if (scripting_first_unwakeable_wait(caller_name(), pluxlua_get_current_line(L)))
+    report(L, "wait(" + std::to_string(ms) + "): no free callback, the script stays suspended");
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <span>
 
 #include "game_state.h"
@@ -49,6 +50,7 @@ struct deferred_wakeup {
 }  // namespace
 static std::vector<deferred_wakeup> next_frame_wakeups;
 static unsigned callback_passes = 0;
+static std::set<std::pair<std::string, int>> unwakeable_waits_told;
 static bool lua_started = false;
 static void (*lua_initialize)(script_engine*) = nullptr;
 static void (*lua_quit)() = nullptr;
@@ -74,6 +76,7 @@ void scripting_init() {
   SDL_LogDebug(SDL_LOG_CATEGORY_APPLICATION, "[Scripting] scripting_init()");
   script_engines = {};
   lua_started = false;
+  unwakeable_waits_told.clear();
   int next = 0;
   if (dversion < 108) {
     if (pluxlua_enabled)
@@ -222,6 +225,10 @@ void scripting_resume_next_frame(script_ticket ticket) {
   for (const deferred_wakeup& kept : next_frame_wakeups)
     if (kept.ticket == ticket) return;
   next_frame_wakeups.push_back({ticket, callback_passes});
+}
+
+bool scripting_first_unwakeable_wait(std::string_view name, int line) {
+  return unwakeable_waits_told.emplace(std::string(name), line).second;
 }
 
 // The kept wake-ups that a whole pass has begun after; those kept while they

@@ -97,6 +97,10 @@ bool scripting_resume_ticket(script_ticket ticket);
 // that come from inside another script's work, and for waits that had
 // nothing to wait on, which would otherwise spin within one frame.
 void scripting_resume_next_frame(script_ticket ticket);
+// True the first time a wait at line `line` of script `name` found no free
+// callback to wake it: the error is told once per line, not once per pass
+// of the script's loop.
+bool scripting_first_unwakeable_wait(std::string_view name, int line);
 
 void scripting_kill_script(int script);
 void scripting_kill_scripts_owned_by(int sprite);

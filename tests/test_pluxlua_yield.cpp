@@ -64,6 +64,35 @@ TEST(LuaYield, SaidTextsResumeWhenTheyGo) {
   }
 }
 
+// A wait that nothing could wake would let a script's wait loop spin within
+// one frame for ever: it stays suspended until the script is killed, told once.
+TEST(LuaYield, AWaitWithNoFreeCallbackStaysSuspendedAndIsToldOnce) {
+  LuaGameWorld world;
+  for (int k = 1; k < MAX_CALLBACKS; k++) ASSERT_NE(scripting_add_callback("", 100000, 0, 0), 0);
+  LogCapture log;
+  const int slot = world.run("loop", "for i = 1, 3 do\n  yield.wait(1000)\n  plux.note('woke')\nend");
+  LuaGameWorld::frames(100);
+  EXPECT_TRUE(notes().empty());
+  ASSERT_NE(scripting_slot(slot), nullptr) << "the waiting script was killed";
+  const std::string line = "[Lua] loop.lua:3: wait(1000): no free callback, the script stays suspended";
+  const std::string text = log.text();
+  ASSERT_NE(text.find(line), std::string::npos) << text;
+  EXPECT_EQ(text.find(line), text.rfind(line)) << "told more than once";
+  scripting_kill_script(slot);
+}
+
+TEST(LuaYield, WithTheSpriteTableFullAScreenSayStopGoesOnAfterTheNextFrame) {
+  LuaGameWorld world;
+  while (add_sprite(10, 10, 0, 0, 0) != 0) {
+  }
+  world.run("talk", "yield.say_stop_xy('No room', 5, 5)\nplux.note('went on')");
+  EXPECT_TRUE(notes().empty()) << "went on at once";
+  LuaGameWorld::frames(1);
+  EXPECT_TRUE(notes().empty()) << "went on within the next frame";
+  LuaGameWorld::frames(1);
+  EXPECT_EQ(notes(), Notes{"went on"});
+}
+
 TEST(LuaYield, ASayStopNpcOnATalkingSpriteDoesNotWait) {
   LuaGameWorld world;
   const int s = live_sprite();
