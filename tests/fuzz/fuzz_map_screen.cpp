@@ -1,6 +1,6 @@
-// Screen records of "map.dat": every record the file holds, the ones around
-// its end and numbers no square may use, each read into the current screen,
-// ranked for placing and looked up for hardness.
+// Screen records of "map.dat": the first, the ones around the file's end, one
+// past the map editor's last and the numbers that name no record, each read
+// into the current screen, ranked for placing and looked up for hardness.
 #include <array>
 
 #include "editor_screen.h"
