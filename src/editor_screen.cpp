@@ -14,10 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -47,63 +49,28 @@ static constexpr std::size_t SCREEN_SCRIPT_AT = 30240;
 static_assert(SPRITES_AT + SCREEN_SPRITE_ENTRIES * SPRITE_SIZE == SCREEN_SCRIPT_AT);
 static_assert(TILES_AT + SCREEN_TILE_ENTRIES * TILE_SIZE + 240 == SPRITES_AT);
 
-// The int32 fields of a sprite entry: a member of the sprite, or a part of
-// its `alt` rectangle. `active` and the script name lie at fixed offsets;
-// the bytes between fields are skipped.
+// The int32 fields of a sprite entry lie in four runs, and each run is held
+// by consecutive int members of editor_sprite (`alt` is four ints), so a
+// run decodes as one copy: this runs for every sprite at every screen
+// change. `active` and the script name lie at fixed offsets; the bytes
+// between the runs are skipped.
 static constexpr std::size_t SPRITE_ACTIVE_AT = 24;
 static constexpr std::size_t SPRITE_SCRIPT_AT = 40;
-struct SpriteField {
-  std::size_t offset;
-  int editor_sprite::*member = nullptr;
-  int rect::*alt_part = nullptr;
-
-  int& field(editor_sprite& sprite) const { return alt_part != nullptr ? sprite.alt.*alt_part : sprite.*member; }
-  int value(const editor_sprite& sprite) const { return alt_part != nullptr ? sprite.alt.*alt_part : sprite.*member; }
+struct SpriteFieldRun {
+  std::size_t offset;     // in the entry
+  std::size_t member_at;  // in editor_sprite
+  std::size_t count;      // int32 fields
 };
-
-static constexpr SpriteField int32_at(std::size_t offset, int editor_sprite::*member) {
-  return {offset, member, nullptr};
-}
-static constexpr SpriteField alt_at(std::size_t offset, int rect::*part) { return {offset, nullptr, part}; }
-
-static constexpr SpriteField SPRITE_FIELDS[] = {
-    int32_at(0, &editor_sprite::x),
-    int32_at(4, &editor_sprite::y),
-    int32_at(8, &editor_sprite::seq),
-    int32_at(12, &editor_sprite::frame),
-    int32_at(16, &editor_sprite::type),
-    int32_at(20, &editor_sprite::size),
-    int32_at(28, &editor_sprite::rotation),
-    int32_at(32, &editor_sprite::special),
-    int32_at(36, &editor_sprite::brain),
-    int32_at(92, &editor_sprite::speed),
-    int32_at(96, &editor_sprite::base_walk),
-    int32_at(100, &editor_sprite::base_idle),
-    int32_at(104, &editor_sprite::base_attack),
-    int32_at(108, &editor_sprite::base_hit),
-    int32_at(112, &editor_sprite::timing),
-    int32_at(116, &editor_sprite::que),
-    int32_at(120, &editor_sprite::hard),
-    alt_at(124, &rect::left),
-    alt_at(128, &rect::top),
-    alt_at(132, &rect::right),
-    alt_at(136, &rect::bottom),
-    int32_at(140, &editor_sprite::is_warp),
-    int32_at(144, &editor_sprite::warp_map),
-    int32_at(148, &editor_sprite::warp_x),
-    int32_at(152, &editor_sprite::warp_y),
-    int32_at(156, &editor_sprite::parm_seq),
-    int32_at(160, &editor_sprite::base_die),
-    int32_at(164, &editor_sprite::gold),
-    int32_at(168, &editor_sprite::hitpoints),
-    int32_at(172, &editor_sprite::strength),
-    int32_at(176, &editor_sprite::defense),
-    int32_at(180, &editor_sprite::exp),
-    int32_at(184, &editor_sprite::sound),
-    int32_at(188, &editor_sprite::vision),
-    int32_at(192, &editor_sprite::nohit),
-    int32_at(196, &editor_sprite::touch_damage),
+static constexpr SpriteFieldRun SPRITE_FIELD_RUNS[] = {
+    {0, offsetof(editor_sprite, x), 6},          // x, y, seq, frame, type, size
+    {28, offsetof(editor_sprite, rotation), 3},  // rotation, special, brain
+    {92, offsetof(editor_sprite, speed), 5},     // speed, base_walk, base_idle, base_attack, base_hit
+    {112, offsetof(editor_sprite, timing), 22},  // timing, que, hard, alt, warp, ..., touch_damage
 };
+static_assert(offsetof(editor_sprite, size) == offsetof(editor_sprite, x) + 5 * 4);
+static_assert(offsetof(editor_sprite, brain) == offsetof(editor_sprite, rotation) + 2 * 4);
+static_assert(offsetof(editor_sprite, base_hit) == offsetof(editor_sprite, speed) + 4 * 4);
+static_assert(offsetof(editor_sprite, touch_damage) == offsetof(editor_sprite, timing) + 21 * 4);
 
 // Any positive record may be named: the map index points squares at any
 // record, so offsets run far past 2^31 bytes.
@@ -121,9 +88,25 @@ static bool record_number_valid(const char* path, int num) {
 using RecordBytes = std::array<uint8_t, SCREEN_RECORD_SIZE>;
 
 static int32_t int32_field(const RecordBytes& record, std::size_t offset) {
-  const uint8_t* p = record.data() + offset;
-  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+  uint32_t value;
+  std::memcpy(&value, record.data() + offset, sizeof value);
+  return static_cast<int32_t>(SDL_SwapLE32(value));
+}
+
+// The little-endian runs of a sprite entry into its consecutive ints: with
+// each run's size known here, a fixed-size copy on little-endian hosts.
+template <std::size_t run_index = 0>
+static void decode_runs(const uint8_t* entry, unsigned char* members) {
+  if constexpr (run_index < std::size(SPRITE_FIELD_RUNS)) {
+    constexpr SpriteFieldRun run = SPRITE_FIELD_RUNS[run_index];
+    for (std::size_t i = 0; i < run.count; i++) {
+      uint32_t value;
+      std::memcpy(&value, entry + run.offset + 4 * i, sizeof value);
+      value = SDL_SwapLE32(value);
+      std::memcpy(members + run.member_at + 4 * i, &value, sizeof value);
+    }
+    decode_runs<run_index + 1>(entry, members);
+  }
 }
 
 // A name field as stored: its bytes, with the last one forced to NUL.
@@ -141,7 +124,7 @@ static void decode_record(const RecordBytes& record, editor_screen& screen) {
   for (int i = 0; i < SCREEN_SPRITE_ENTRIES; i++) {
     std::size_t at = SPRITES_AT + i * SPRITE_SIZE;
     editor_sprite& sprite = screen.sprite[i];
-    for (const SpriteField& f : SPRITE_FIELDS) f.field(sprite) = int32_field(record, at + f.offset);
+    decode_runs(record.data() + at, reinterpret_cast<unsigned char*>(&sprite));
     sprite.active = static_cast<char>(record[at + SPRITE_ACTIVE_AT]);
     decode_name(record, at + SPRITE_SCRIPT_AT, sprite.script, SPRITE_SCRIPT_SIZE);
   }
@@ -154,16 +137,28 @@ static void decode_record(const RecordBytes& record, editor_screen& screen) {
 // names the very file it holds (same device and inode): a file replaced on
 // disk, as the atomic writers replace it, or removed, is opened afresh or
 // found missing. Changes written into the file itself are read through the
-// descriptor as they are.
+// descriptor as they are. A name that resolved to its own exact spelling
+// resolves to it again while that path still names the open file, so the
+// case-insensitive lookup is skipped then.
 namespace {
 
 class ScreenFile {
  public:
-  // Reads up to one record at `offset` of the file at `resolved`; the bytes
-  // read (0 past the end), or -1 when the file cannot be opened.
-  ssize_t read(const std::string& resolved, off_t offset, RecordBytes& record) {
+  // Reads up to one record at `offset` of the Questlet file `name`; the
+  // bytes read (0 past the end), or -1 when the file cannot be opened.
+  ssize_t read(const char* name, off_t offset, RecordBytes& record) {
     std::lock_guard lock(mutex_);
-    if (!still_names_open_file(resolved) && !reopen(resolved)) return -1;
+    const char* dir = paths_getquestletdir();
+    bool same_request = exact_ && dir != nullptr && dir == dir_ && name == name_;
+    if (!same_request || !still_names_open_file(path_)) {
+      std::string resolved = paths_questletfile(name);
+      if (resolved.empty()) return -1;
+      if (!still_names_open_file(resolved) && !reopen(resolved)) return -1;
+      std::optional<std::string> confined = io_confine_relative(name);
+      dir_ = dir;
+      name_ = name;
+      exact_ = confined && resolved == dir_ + (dir_.ends_with('/') ? "" : "/") + *confined;
+    }
     std::size_t got = 0;
     while (got < record.size()) {
       ssize_t n = pread(fd_, record.data() + got, record.size() - got, offset + static_cast<off_t>(got));
@@ -206,11 +201,16 @@ class ScreenFile {
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
     path_.clear();
+    exact_ = false;
   }
 
   std::mutex mutex_;
   int fd_ = -1;
   std::string path_;
+  // The request that resolved to `path_`: Questlet directory and name.
+  std::string dir_;
+  std::string name_;
+  bool exact_ = false;
   dev_t device_ = 0;
   ino_t inode_ = 0;
 };
@@ -223,9 +223,8 @@ int load_screen_to(const char* path, int num, editor_screen* screen) {
   // Without this check a record number of 0 or less would fail the seek and
   // read on from the start: square 0 would show record 1.
   if (!record_number_valid(path, num)) return -1;
-  std::string resolved = paths_questletfile(path);
   auto record = std::make_unique_for_overwrite<RecordBytes>();
-  ssize_t got = resolved.empty() ? -1 : screen_file.read(resolved, record_offset(num), *record);
+  ssize_t got = screen_file.read(path, record_offset(num), *record);
   if (got < 0) {
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "😱 Cannot find %s file!!!", path);
     return -1;
@@ -258,7 +257,13 @@ static void encode_record(const editor_screen& screen, std::span<uint8_t, SCREEN
   for (int i = 0; i < SCREEN_SPRITE_ENTRIES; i++) {
     std::size_t at = SPRITES_AT + i * SPRITE_SIZE;
     const editor_sprite& sprite = screen.sprite[i];
-    for (const SpriteField& f : SPRITE_FIELDS) put_lsb_int(record, at + f.offset, f.value(sprite));
+    const auto* members = reinterpret_cast<const unsigned char*>(&sprite);
+    for (const SpriteFieldRun& run : SPRITE_FIELD_RUNS)
+      for (std::size_t i = 0; i < run.count; i++) {
+        int32_t value;
+        std::memcpy(&value, members + run.member_at + 4 * i, sizeof value);
+        put_lsb_int(record, at + run.offset + 4 * i, value);
+      }
     record[at + SPRITE_ACTIVE_AT] = static_cast<uint8_t>(sprite.active);
     encode_name(record, at + SPRITE_SCRIPT_AT, sprite.script, SPRITE_SCRIPT_SIZE);
   }
