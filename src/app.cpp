@@ -399,12 +399,15 @@ void app_read_config(const std::optional<std::string>& conf) {
 
 static const char* optional_c_str(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
 
-bool App::check_arg(int argc, char** argv) {
-  // The options and the launcher decide these flags, from their start values
-  // on every start-up.
+void app_reset_flags() {
   sound_on = 1;
   joystick = 1;
   truecolor = 0;
+}
+
+bool App::check_arg(int argc, char** argv) {
+  // Every start-up decides the flags afresh.
+  app_reset_flags();
   optind = 0;  // glibc: a full reset, so check_arg may run more than once
   int debug_count = 0;
   bool launcher_allowed = true;

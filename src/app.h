@@ -13,6 +13,9 @@
 extern int sound_on;
 extern int joystick;
 extern int truecolor;
+// Those three back to their values at program start, from which the options
+// and the launcher set them.
+void app_reset_flags();
 
 // Values read from "quodl.ini" by check_arg; until then the built-in defaults.
 inline constexpr std::size_t CONFIG_FONT_NAME_SIZE = 200;  // up to 199 bytes and the NUL

@@ -165,6 +165,18 @@ TEST_P(Options, SetTheirFieldsAndFlags) {
   EXPECT_EQ(fs::exists(world.root / "plux" / "DEBUG.TXT"), c.debug_level > 0);
 }
 
+TEST(Options, ASecondStartUpBeginsFromTheStartFlags) {
+  World world;
+  MessageBoxAnswers boxes;
+  CmdlineApp first;
+  ASSERT_TRUE(run_check_arg(first, world.expand({"-t", "-s", "-j", "-r", "ROOT"})));
+  CmdlineApp second;
+  ASSERT_TRUE(run_check_arg(second, world.expand({"-w", "-r", "ROOT"})));
+  EXPECT_EQ(truecolor, 0);
+  EXPECT_EQ(sound_on, 1);
+  EXPECT_EQ(joystick, 1);
+}
+
 const char* const nomovie_note = "Note: -nomovie is accepted for compatibility, but has no effect.\n";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app.h"
 #include "debug.h"
 #include "harness.h"
 
@@ -57,8 +58,9 @@ class Environment {
 
 // Each test starts as in a process of its own: in the working directory the
 // binary was started in (the application object changes it), with main's
-// environment, a fresh HOME, the paths pointed at the sandbox, the debug
-// settings and switches of a fresh start, and the registered resets run.
+// environment, a fresh HOME, the paths pointed at the sandbox, the program
+// flags, debug settings and switches of a fresh start, and the registered
+// resets run.
 class ResetListener : public testing::EmptyTestEventListener {
  public:
   ResetListener() : start_dir_(std::filesystem::current_path()) {}
@@ -69,6 +71,7 @@ class ResetListener : public testing::EmptyTestEventListener {
     environment_.restore();
     harness::new_sandbox_home();
     harness::use_sandbox_paths();
+    app_reset_flags();
     dbg = debugsettings{};
     debug_reset_switches();
     harness::run_resets();
