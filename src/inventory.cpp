@@ -248,6 +248,11 @@ static void draw_cursor() {
   draw_item(play.curitem, play.item_type, INVENTORY_SEQUENCE, item_pic);
 }
 
+void inventory_reset() {
+  item_pic = 0;
+  item_timer = 0;
+}
+
 void inventory_arm_slot(item_type type, int slot) {
   const item_list list = list_of(type);
   const int i = slot - 1;

@@ -40,6 +40,8 @@ void inventory_arm_slot(item_type type, int slot);
 
 // One frame of the inventory screen.
 void process_item();
+// The cursor's blink back to a fresh start's: its first frame blinks it on.
+void inventory_reset();
 // Draws picture (mseq, mframe) at slot `index` of grid `type` on the back
 // buffer; a picture that has no surface removes that slot's entry.
 void draw_item(int index, item_type type, int mseq, int mframe);

@@ -24,6 +24,7 @@
 #include "gfx.h"
 #include "harness.h"
 #include "input.h"
+#include "inventory.h"
 #include "live_screen.h"
 #include "live_sprite.h"
 #include "live_sprites_manager.h"
@@ -98,6 +99,7 @@ inline void register_resets() {
     harness::register_reset(game_engine_reset);
     harness::register_reset(update_frame_reset);
     harness::register_reset(brain_table_reset);
+    harness::register_reset(inventory_reset);
     return true;
   }();
   (void)registered;
