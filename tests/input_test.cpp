@@ -340,6 +340,7 @@ class AppInputTest : public InputTest {
   void SetUp() override {
     InputTest::SetUp();
     joystick = 0;
+    play.mouse = 0;  // the choice menu's mouse travel, which mouse events move
     input_init();
   }
   void hold(SDL_Scancode sc) {
@@ -433,6 +434,7 @@ class GuiContext {
  public:
   GuiContext() {
     ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // no file in the working directory
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);

@@ -100,7 +100,7 @@ TEST(ScriptingLookup, EnginesFirstThenDirectories) {
       {true, {}, std::nullopt, nullptr},
   };
   for (const Case& c : cases) {
-    scripting_set_lua_engine(FakeEngine::initialize, FakeEngine::quit);
+    FakeEngineOn engine_on;
     PluxcWorld world(108, c.lua);
     for (const auto& [where, file] : c.files) harness::write_file(world.story(where) / file, "void main()\n");
     LogCapture log;
