@@ -10,6 +10,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <tuple>
 
 #include "app.h"
 #include "debug.h"
@@ -49,6 +50,9 @@ Level rms(const std::vector<float>& stereo) {
 
 class Effects : public ::testing::Test {
  protected:
+  // The 3-D settings some tests change, given back after each.
+  const std::tuple<float, float, int, float> saved_3d_{dist_min, dist_max, dist_model, atten};
+
   void SetUp() override {
     world_ = std::make_unique<world_test::World>();
     fs::create_directories(world_->questlet() / "sound");
@@ -61,6 +65,7 @@ class Effects : public ::testing::Test {
   void TearDown() override {
     sfx_quit();
     world_.reset();
+    std::tie(dist_min, dist_max, dist_model, atten) = saved_3d_;
   }
 
   static void place(int sprite, int x, int y) {
@@ -547,6 +552,16 @@ TEST_F(Effects, SpeechSpeaksLongerTextsWhenOn) {
     EXPECT_EQ(level > 0.005, c.audible) << c.text << " level " << level;
     advance(3.0);
   }
+}
+
+TEST_F(Effects, SpeechSpeaksAgainOnceSoundIsStartedAgain) {
+  sfx_quit();
+  ASSERT_TRUE(sfx_open_offline(RATE));
+  dbg.speevol = 1.0f;
+  dbg.debug_speechsynth = true;
+  sfx_say("Hello there, traveller.");
+  sfx_speech_wait();
+  EXPECT_GT(rms(advance(0.6)).both(), 0.005);
 }
 
 // The synthesiser is started once per process, so its first start is tested
