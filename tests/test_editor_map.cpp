@@ -6,6 +6,7 @@
 #include <string>
 
 #include "EditorMap.h"
+#include "QuestLet.h"
 #include "world_fixture.h"
 
 namespace {
@@ -183,3 +184,16 @@ TEST(PluxDat, EveryTruncationAndMutationReadsWithoutFault) {
 }
 
 }  // namespace
+
+TEST(QuestletMap, UnloadingGivesBackTheFixedNamesAndNoScreens) {
+  g_questlet.map = EditorMap("saved.dat", "saved-map.dat");
+  g_questlet.map.loc[3] = 7;
+  g_questlet.map.music[3] = 2;
+  g_questlet.map.indoor[3] = 1;
+  g_questlet.unload();
+  EXPECT_EQ(g_questlet.map.plux_dat, "plux.dat");
+  EXPECT_EQ(g_questlet.map.map_dat, "map.dat");
+  EXPECT_EQ(g_questlet.map.loc_at(3), 0);
+  EXPECT_EQ(g_questlet.map.music_at(3), 0);
+  EXPECT_EQ(g_questlet.map.indoor_at(3), 0);
+}

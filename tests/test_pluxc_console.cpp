@@ -149,3 +149,15 @@ TEST_F(PluxcConsole, ExecutingALineOnlyAnswersThatItCannot) {
   EXPECT_EQ(log.entries()[0].priority, SDL_LOG_PRIORITY_ERROR);
   EXPECT_EQ(log.entries()[0].message, "The PluxC console is inoperable for this release");
 }
+
+TEST_F(PluxcConsole, AResetEmptiesEveryLineAndHidesIt) {
+  pluxc_console_show();
+  type("kept");
+  press(SDL_SCANCODE_DOWN);
+  type("too");
+  pluxc_console_reset();
+  EXPECT_EQ(console_active, 0);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  EXPECT_EQ(pluxc_console_current_line(), 0);
+  for (int i = 0; i < PLUXC_CONSOLE_LINES; i++) EXPECT_EQ(line(i), "") << "line " << i;
+}
