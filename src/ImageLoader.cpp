@@ -125,7 +125,8 @@ SDL_Surface* bmp_read_memory(std::span<const uint8_t> bytes) {
 }
 
 // Reads the stored rows into the picture in one piece, then puts them in
-// picture order: one large read is far cheaper than a read per row.
+// picture order: one large read is far cheaper than a read per row (and
+// than scattering the rows in the read, which measured slower).
 static bool read_rows(int fd, off_t start, const Layout& layout, SDL_Surface* image) {
   std::size_t size = static_cast<std::size_t>(layout.stride * layout.h);
   auto* pixels = static_cast<Uint8*>(image->pixels);
@@ -147,27 +148,51 @@ static bool read_rows(int fd, off_t start, const Layout& layout, SDL_Surface* im
   return true;
 }
 
-SDL_Surface* bmp_read_file(FILE* in) {
-  if (in == nullptr) return nullptr;
+namespace {
+
+// An open regular file read from its stream position on, with positioned
+// reads that leave the stream as it was.
+struct FileFromHere {
+  int fd;
+  off_t start;
+  uint64_t size;  // bytes from `start` to the end
+};
+
+}  // namespace
+
+static std::optional<FileFromHere> file_from_here(FILE* in) {
   int fd = fileno(in);
   off_t start = ftello(in);
   struct stat status;
   if (fd < 0 || start < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < start)
-    return nullptr;
-  uint64_t size = static_cast<uint64_t>(status.st_size - start);
-  std::array<uint8_t, HEAD_SIZE> head;
-  ssize_t got = pread(fd, head.data(), std::min<uint64_t>(head.size(), size), start);
-  if (got <= 0) return nullptr;
-  std::span<const uint8_t> head_read(head.data(), static_cast<std::size_t>(got));
-  std::optional<Layout> layout = plain_layout(head_read, size);
+    return std::nullopt;
+  return FileFromHere{fd, start, static_cast<uint64_t>(status.st_size - start)};
+}
+
+// Up to `head.size()` bytes from the start; the bytes read.
+static std::span<const uint8_t> read_head(const FileFromHere& file, std::span<uint8_t> head) {
+  ssize_t got = pread(file.fd, head.data(), std::min<uint64_t>(head.size(), file.size), file.start);
+  return head.first(got > 0 ? static_cast<std::size_t>(got) : 0);
+}
+
+static SDL_Surface* bmp_read_opened(const FileFromHere& file, std::span<const uint8_t> head) {
+  std::optional<Layout> layout = plain_layout(head, file.size);
   if (!layout) return nullptr;
-  SDL_Surface* image = new_picture(*layout, head_read);
+  SDL_Surface* image = new_picture(*layout, head);
   if (image == nullptr) return nullptr;
-  if (!read_rows(fd, start, *layout, image)) {
+  if (!read_rows(file.fd, file.start, *layout, image)) {
     SDL_FreeSurface(image);
     return nullptr;
   }
   return image;
+}
+
+SDL_Surface* bmp_read_file(FILE* in) {
+  if (in == nullptr) return nullptr;
+  std::optional<FileFromHere> file = file_from_here(in);
+  if (!file) return nullptr;
+  std::array<uint8_t, HEAD_SIZE> head;
+  return bmp_read_opened(*file, read_head(*file, head));
 }
 
 // ---- The size gate ------------------------------------------------------------
@@ -328,23 +353,21 @@ SDL_Surface* ImageLoader::decode(FILE* in) {
   if (in == nullptr) return nullptr;
   std::unique_ptr<FILE, int (*)(FILE*)> file(in, std::fclose);
   // The gate needs the bytes present: only a regular file can tell them.
-  int fd = fileno(in);
-  off_t start = ftello(in);
-  struct stat status;
-  if (fd < 0 || start < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < start) {
+  std::optional<FileFromHere> here = file_from_here(in);
+  if (!here) {
     SDL_SetError("picture is not a regular file");
     return nullptr;
   }
-  std::array<uint8_t, GATE_HEAD_SIZE> head{};
-  ssize_t got = pread(fd, head.data(), head.size(), start);
-  GateVerdict verdict =
-      gate_picture({head.data(), static_cast<std::size_t>(std::max<ssize_t>(got, 0))}, status.st_size - start);
+  // One read of the head serves the gate and the own reader.
+  std::array<uint8_t, HEAD_SIZE> head_bytes;
+  std::span<const uint8_t> head = read_head(*here, head_bytes);
+  GateVerdict verdict = gate_picture(head.first(std::min(head.size(), GATE_HEAD_SIZE)), here->size);
   if (!verdict.refusal.empty()) {
     SDL_SetError("%s", verdict.refusal.c_str());
     return nullptr;
   }
   if (verdict.kind == PictureKind::bmp)
-    if (SDL_Surface* image = bmp_read_file(in)) return image;
+    if (SDL_Surface* image = bmp_read_opened(*here, head)) return image;
   SDL_RWops* rw = SDL_RWFromFP(file.release(), SDL_TRUE);
   if (rw == nullptr) {
     std::fclose(in);

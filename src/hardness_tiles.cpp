@@ -5,8 +5,13 @@
 #include "hardness_tiles.h"
 
 #include <SDL.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -38,26 +43,59 @@ static FILE* open_hard_dat() {
   return in != nullptr ? in : paths_fallbackfile_fopen(HARD_DAT, "rb");
 }
 
-static void decode_hard(std::span<const uint8_t> file) {
+// The blocks are read straight into the table, each one's cells and `used`
+// byte where ts_block holds them and its skipped bytes into a scratch, then
+// the default blocks: the 2 MB of blocks are copied once, by the read.
+static_assert(sizeof(ts_block) == BLOCK_USED_AT + 1);
+static constexpr std::size_t BLOCK_SKIPPED = BLOCK_SIZE - sizeof(ts_block);
+
+// Bytes of the file read into `hmap.htile`, up to the end of the blocks.
+static std::size_t read_blocks(int fd) {
+  std::array<uint8_t, BLOCK_SKIPPED> skipped;
+  std::array<iovec, 2 * HARD_BLOCKS> parts;
+  for (std::size_t b = 0; b < HARD_BLOCKS; b++) {
+    parts[2 * b] = {&hmap.htile[b], sizeof(ts_block)};
+    parts[2 * b + 1] = {skipped.data(), skipped.size()};
+  }
+  std::size_t got = 0;
+  std::size_t next = 0;
+  while (next < parts.size()) {
+    int count = static_cast<int>(std::min<std::size_t>(parts.size() - next, IOV_MAX));
+    ssize_t n = preadv(fd, &parts[next], count, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+    for (auto left = static_cast<std::size_t>(n); left > 0;) {
+      iovec& part = parts[next];
+      std::size_t taken = std::min(left, part.iov_len);
+      part.iov_base = static_cast<uint8_t*>(part.iov_base) + taken;
+      part.iov_len -= taken;
+      left -= taken;
+      if (part.iov_len == 0) next++;
+    }
+  }
+  return got;
+}
+
+// `got` bytes of the blocks were read; whatever the file lacks reads as zero.
+static void clear_unread_blocks(std::size_t got) {
+  for (std::size_t b = got / BLOCK_SIZE; b < HARD_BLOCKS; b++) {
+    std::size_t kept = b == got / BLOCK_SIZE ? std::min(got % BLOCK_SIZE, sizeof(ts_block)) : 0;
+    std::memset(reinterpret_cast<uint8_t*>(&hmap.htile[b]) + kept, 0, sizeof(ts_block) - kept);
+  }
+}
+
+static void decode_indices(std::span<const uint8_t> indices) {
   enum { squares_bar, indices_bar };
   std::unique_ptr<ConsoleProgress> bars;
-  if (debug_mode)
-    bars = std::make_unique<ConsoleProgress>(std::vector<ProgressBarStyle>{
-        {"Hard.dat squares: ", HARD_BLOCKS, 80, ProgressColor::cyan, false},
-        {"Hard.dat indices: ", HARD_TILES, 80, ProgressColor::green, false}});
-  for (std::size_t b = 0; b < HARD_BLOCKS; b++) {
-    std::size_t at = b * BLOCK_SIZE;
-    ts_block& block = hmap.htile[b];
-    if (at < file.size()) {
-      std::size_t cells = std::min(sizeof block.hm, file.size() - at);
-      std::memcpy(block.hm, file.data() + at, cells);
-    }
-    if (at + BLOCK_USED_AT < file.size()) block.used = static_cast<char>(file[at + BLOCK_USED_AT]);
-    if (bars) bars->tick(squares_bar);
+  if (debug_mode) {
+    bars = std::make_unique<ConsoleProgress>(
+        std::vector<ProgressBarStyle>{{"Hard.dat squares: ", HARD_BLOCKS, 80, ProgressColor::cyan, false},
+                                      {"Hard.dat indices: ", HARD_TILES, 80, ProgressColor::green, false}});
+    bars->mark_complete(squares_bar);
   }
-  if (bars) bars->mark_complete(squares_bar);
   for (std::size_t t = 0; t < HARD_TILES; t++) {
-    int16_t index = static_cast<int16_t>(lsb_int_at(file, INDICES_AT + t * 4));
+    int16_t index = static_cast<int16_t>(lsb_int_at(indices, t * 4));
     hmap.btile_default[t] = index;
     if (!bars) continue;
     if (static_cast<uint16_t>(index) > HIGHEST_PLAUSIBLE_INDEX) {
@@ -70,20 +108,25 @@ static void decode_hard(std::span<const uint8_t> file) {
 }
 
 void load_hard() {
-  hmap.htile.fill(ts_block{});
-  hmap.btile_default.fill(0);
   FILE* in = open_hard_dat();
   if (in == nullptr) {
+    hmap.htile.fill(ts_block{});
+    hmap.btile_default.fill(0);
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "😩 Did not find existing hard.dat, using empty data.");
     return;
   }
-  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(HARD_DAT_SIZE);
-  std::size_t got = std::fread(bytes.get(), 1, HARD_DAT_SIZE, in);
+  int fd = fileno(in);
+  std::size_t got = read_blocks(fd);
+  clear_unread_blocks(got);
+  std::array<uint8_t, HARD_TILES * 4> indices;
+  ssize_t read_indices = got == INDICES_AT ? pread(fd, indices.data(), indices.size(), INDICES_AT) : 0;
+  std::size_t kept = read_indices > 0 ? static_cast<std::size_t>(read_indices) : 0;
   std::fclose(in);
+  got += kept;
   if (got < HARD_DAT_SIZE)
     SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "😩 %s is only %zu bytes long; what it lacks reads as zero", HARD_DAT,
                 got);
-  decode_hard({bytes.get(), got});
+  decode_indices({indices.data(), kept});
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }

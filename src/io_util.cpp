@@ -26,12 +26,17 @@
 
 extern char** environ;
 
+// One open answers both questions, and a missing file (the usual answer
+// when loaders probe for alternatives) costs a single call; a pipe does not
+// make the probe wait.
 int exist(const char* name) {
-  if (name == nullptr || is_directory(name)) return 0;
-  FILE* f = std::fopen(name, "rb");
-  if (f == nullptr) return 0;
-  std::fclose(f);
-  return 1;
+  if (name == nullptr) return 0;
+  int fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return 0;
+  struct stat st;
+  bool file = fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  close(fd);
+  return file ? 1 : 0;
 }
 
 bool is_directory(const char* name) {
