@@ -36,7 +36,6 @@ struct Worker {
   bool accepting = false;  // between a start and a stop
   bool quit = false;
   std::atomic<uint64_t> request_serial{0};
-  std::atomic<bool> available{false};
 
   void stop() {
     if (!thread.joinable()) return;
@@ -140,7 +139,6 @@ sfxs_result synthesise(const std::string& text, const sfxs_params& params, uint6
 
 void run_worker() {
   const bool ready = initialise_espeak();
-  worker.available = ready;
   std::unique_lock lock(worker.mutex);
   worker.started = true;
   worker.idle.notify_all();
@@ -213,4 +211,3 @@ void sfxs_wait_idle() {
   });
 }
 
-bool sfxs_available() { return worker.available.load(); }

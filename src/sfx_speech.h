@@ -29,4 +29,3 @@ bool sfxs_take(sfxs_result& out);
 // Blocks until the synthesiser has started and no text is waiting or being
 // synthesised.
 void sfxs_wait_idle();
-bool sfxs_available();

@@ -498,7 +498,7 @@ TEST(LuaEngine, EscapeRoutesFailWithAMessage) {
       {"a binary chunk", "assert(load('\\27Lua\\84\\0'))", "attempt to load a binary chunk"},
       {"a dumped function", "string.dump(print)", "attempt to call a nil value (field 'dump')"},
       {"a dumped function through a string", "('').dump(print)", "attempt to call a nil value (field 'dump')"},
-      {"the issue's climb", "assert(loadfile('../../../../etc/os-release', 't', _G))", "refused file name"},
+      {"a climb to a system file", "assert(loadfile('../../../../etc/os-release', 't', _G))", "refused file name"},
       {"an absolute name", "dofile('/etc/passwd')", "refused file name '/etc/passwd'"},
       {"a climb", "dofile('../outside.lua')", "refused file name '../outside.lua'"},
       {"a climb with backslashes", "dofile('..\\\\outside.lua')", "refused file name"},
