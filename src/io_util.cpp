@@ -163,11 +163,17 @@ bool read_listing(const std::string& dir, const struct stat& st, Listing& listin
   return true;
 }
 
-// The on-disk spelling of `component` inside `dir`, or nullopt. Caller holds
-// the cache mutex.
-std::optional<std::string> match_in(const std::string& dir, std::string_view component) {
+// The on-disk spelling of `component` inside `dir`, or nullopt; `known` is
+// the status of `dir` when the caller has just taken it. Caller holds the
+// cache mutex.
+std::optional<std::string> match_in(const std::string& dir, std::string_view component,
+                                    const std::optional<struct stat>& known) {
   struct stat st;
-  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::nullopt;
+  if (known)
+    st = *known;
+  else if (stat(dir.c_str(), &st) != 0)
+    return std::nullopt;
+  if (!S_ISDIR(st.st_mode)) return std::nullopt;
   auto [it, fresh] = cache.try_emplace(dir);
   Listing& listing = it->second;
   bool reread = fresh || !same_time(listing.mtime, st.st_mtim) || listing.inode != st.st_ino;
@@ -200,6 +206,9 @@ std::string ciconvert(std::string_view dir, std::string_view file) {
   std::string path(dir);
   std::size_t pos = 0;
   bool resolving = true;
+  // The status of the directory `path` names, when this walk has just taken
+  // it: a name missing from it is then looked up without asking again.
+  std::optional<struct stat> parent_status;
   while (pos < file.size()) {
     std::size_t end = file.find('/', pos);
     if (end == std::string_view::npos) end = file.size();
@@ -212,9 +221,13 @@ std::string ciconvert(std::string_view dir, std::string_view file) {
     path += component;
     if (!resolving) continue;
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0) continue;  // the exact spelling exists
+    std::optional<struct stat> known = std::exchange(parent_status, std::nullopt);
+    if (lstat(path.c_str(), &st) == 0) {  // the exact spelling exists
+      if (S_ISDIR(st.st_mode)) parent_status = st;
+      continue;
+    }
     std::lock_guard lock(cache_mutex);
-    std::optional<std::string> spelling = match_in(parent, component);
+    std::optional<std::string> spelling = match_in(parent, component, known);
     if (spelling) {
       path.replace(component_start, std::string::npos, *spelling);
     } else {
