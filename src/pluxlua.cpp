@@ -37,11 +37,24 @@ struct luainfo {
   int script_loaded;
 };
 
+// One call into a script, from the engine entering it until it returns or yields.
+struct ScriptCallRecord {
+  int slot = 0;
+  bool killed = false;  // its script was killed while the call was in progress
+  // Run since the engine entered the script, those of the calls it made included.
+  long long instructions = 0;
+  std::string stopped_at;  // "NAME.lua:LINE" once it was stopped as a runaway
+};
+
 static constexpr int LUA_SCRIPT_STACK_SIZE = 200;
-static std::array<int, LUA_SCRIPT_STACK_SIZE> lua_script_stack{};
-// Set for a call whose script was killed while the call was in progress.
-static std::array<bool, LUA_SCRIPT_STACK_SIZE> lua_script_killed{};
+static std::array<ScriptCallRecord, LUA_SCRIPT_STACK_SIZE> lua_script_stack{};
 static int lua_script_p = -1;
+
+// About a second of work: a call that runs this many instructions without
+// giving control back to the engine is taken to loop for ever and is stopped.
+static constexpr long long MAX_INSTRUCTIONS_WITHOUT_YIELD = 100'000'000;
+// How often the instruction count hook is called; cheap enough to keep on.
+static constexpr int INSTRUCTIONS_PER_HOOK_CALL = 4096;
 
 // Messages of 100 characters and more are cut to this many and "...".
 static constexpr std::size_t REPORT_WHOLE_BELOW = 100;
@@ -91,6 +104,11 @@ static std::string value_text(lua_State* state, int index) {
   return std::string("(error object is a ") + luaL_typename(state, index) + " value)";
 }
 
+static std::string slot_name(int slot) {
+  const scriptinfo* info = scripting_slot(slot);
+  return info != nullptr ? info->name : std::string();
+}
+
 // ---- Reports and the current line -------------------------------------------
 
 void lua_report_error(std::string_view intro, std::string_view message) {
@@ -117,19 +135,79 @@ int pluxlua_get_current_line(lua_State* state) {
 // wrappers, never the place an error is reported at.
 static std::string init_source;
 
-// Raises the message on top of the stack from the first calling level that
-// is a script's: neither a C function nor "init.lua".
-static int raise_at_script_level(lua_State* state) {
-  lua_Debug level_info;
+// Whether the function described ("Sl") is a script's: neither a C function
+// nor one of "init.lua".
+static bool is_script_level(const lua_Debug& level_info) {
+  return level_info.currentline > 0 && init_source != level_info.source;
+}
+
+// Fills LEVEL_INFO ("Sl") with the first calling level that is a script's.
+static bool find_script_level(lua_State* state, lua_Debug& level_info) {
   for (int level = 1; lua_getstack(state, level, &level_info); level++) {
     lua_getinfo(state, "Sl", &level_info);
-    if (level_info.currentline <= 0 || init_source == level_info.source) continue;
+    if (is_script_level(level_info)) return true;
+  }
+  return false;
+}
+
+// Raises the message on top of the stack from the first calling level that
+// is a script's.
+static int raise_at_script_level(lua_State* state) {
+  lua_Debug level_info;
+  if (find_script_level(state, level_info)) {
     lua_pushfstring(state, "%s:%d: ", level_info.short_src, level_info.currentline);
     lua_insert(state, -2);
     lua_concat(state, 2);
-    break;
   }
   return lua_error(state);
+}
+
+// ---- Runaway scripts --------------------------------------------------------------
+
+// Counting runs in a count hook of every thread: a coroutine takes the hook
+// of the thread that creates it (lua_newthread copies it), so the
+// coroutines of "init.lua" and those scripts make themselves are all
+// counted. The hook is never taken off: scripts have no debug library.
+static void count_instructions(lua_State* state, lua_Debug* level_info);
+
+static void hook_every(lua_State* state, int instructions) {
+  lua_sethook(state, count_instructions, LUA_MASKCOUNT, instructions);
+}
+
+static bool out_of_budget(const ScriptCallRecord& call) {
+  return call.instructions > MAX_INSTRUCTIONS_WITHOUT_YIELD;
+}
+
+// Stops CALL as a runaway: raises its error from the script's level WHERE
+// ("Sl", null when none is known), named after the place first stopped at.
+// From now on every instruction of this thread raises it again, so neither
+// a pcall of the script nor its message handler lets it go on.
+static int raise_runaway(lua_State* state, ScriptCallRecord& call, const lua_Debug* where) {
+  hook_every(state, 1);
+  if (call.stopped_at.empty())
+    call.stopped_at = where != nullptr ? std::string(where->short_src) + ":" + std::to_string(where->currentline)
+                                       : slot_name(call.slot) + ".lua";
+  lua_pushfstring(state, "%s: ran %I instructions without yielding, script stopped as a runaway",
+                  call.stopped_at.c_str(), static_cast<lua_Integer>(MAX_INSTRUCTIONS_WITHOUT_YIELD));
+  return lua_error(state);
+}
+
+static void count_instructions(lua_State* state, lua_Debug* level_info) {
+  ScriptCallRecord* call = lua_script_p >= 0 ? &lua_script_stack[lua_script_p] : nullptr;
+  if (call != nullptr) call->instructions += lua_gethookcount(state);
+  if (call == nullptr || !out_of_budget(*call)) {
+    // A thread left raising by a stopped call counts as usual again.
+    if (lua_gethookcount(state) != INSTRUCTIONS_PER_HOOK_CALL) hook_every(state, INSTRUCTIONS_PER_HOOK_CALL);
+    return;
+  }
+  lua_getinfo(state, "Sl", level_info);
+  // The engine's own wrappers pass the error on; the script's next
+  // instruction raises it.
+  if (!is_script_level(*level_info)) {
+    hook_every(state, 1);
+    return;
+  }
+  raise_runaway(state, *call, level_info);
 }
 
 // Whether a finalizer is among the calling levels: the collector runs it
@@ -148,12 +226,19 @@ static bool called_from_finalizer(lua_State* state) {
 // Runs the game function in upvalue 1 on the caller's values. Called from
 // here, what it raises carries no place of its own and is given the
 // script's. Only the running script acts on the game: not one killed inside
-// its own call (which may go on running Lua), nor a finalizer, which would
-// act as whichever script it interrupted.
+// its own call (which may go on running Lua), nor one stopped as a runaway,
+// nor a finalizer, which would act as whichever script it interrupted.
 static int call_game_function(lua_State* state) {
-  if (lua_script_p >= 0 && lua_script_killed[lua_script_p]) {
+  if (lua_script_p >= 0 && lua_script_stack[lua_script_p].killed) {
     lua_pushliteral(state, "the script was killed: it can call no game function any more");
     return raise_at_script_level(state);
+  }
+  // (The calls a script makes count as its own work: one that keeps
+  // running short scripts is out of budget here.)
+  if (lua_script_p >= 0 && out_of_budget(lua_script_stack[lua_script_p])) {
+    lua_Debug level_info;
+    const bool found = find_script_level(state, level_info);
+    return raise_runaway(state, lua_script_stack[lua_script_p], found ? &level_info : nullptr);
   }
   if (called_from_finalizer(state)) {
     lua_pushliteral(state, "a finalizer can call no game function");
@@ -226,11 +311,6 @@ static int load_story_file(lua_State* state) {
 
 // ---- Engine operations ------------------------------------------------------------
 
-static std::string slot_name(int slot) {
-  const scriptinfo* info = scripting_slot(slot);
-  return info != nullptr ? info->name : std::string();
-}
-
 static int lua_allocate_data(void** data) {
   *data = std::calloc(1, sizeof(luainfo));
   return *data != nullptr;
@@ -238,17 +318,26 @@ static int lua_allocate_data(void** data) {
 
 static void lua_free_data(void* data) { std::free(data); }
 
-// The slot stack is pushed for the length of one call into a script.
+// The slot stack is pushed for the length of one call into a script. A call
+// stopped as a runaway is logged and its script killed as it ends; the work
+// of any other is its caller's too.
 class ScriptCall {
  public:
   explicit ScriptCall(int slot) {
-    lua_script_stack[++lua_script_p] = slot;
-    lua_script_killed[lua_script_p] = false;
+    lua_script_stack[++lua_script_p] = ScriptCallRecord{slot, false, 0, {}};
     current_lua_script = slot;
   }
   ~ScriptCall() {
-    lua_script_p--;
-    current_lua_script = lua_script_p >= 0 ? lua_script_stack[lua_script_p] : -1;
+    const ScriptCallRecord ended = std::move(lua_script_stack[lua_script_p--]);
+    current_lua_script = lua_script_p >= 0 ? lua_script_stack[lua_script_p].slot : -1;
+    if (ended.stopped_at.empty()) {
+      if (lua_script_p >= 0) lua_script_stack[lua_script_p].instructions += ended.instructions;
+      return;
+    }
+    SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
+                 "❗ [Lua] %s: ran %lld instructions without yielding, script stopped as a runaway",
+                 ended.stopped_at.c_str(), MAX_INSTRUCTIONS_WITHOUT_YIELD);
+    if (!ended.killed) scripting_kill_script(ended.slot);
   }
   ScriptCall(const ScriptCall&) = delete;
   ScriptCall& operator=(const ScriptCall&) = delete;
@@ -360,7 +449,7 @@ static int release_entries(lua_State* state) {
 
 static void lua_kill_script(int slot) {
   for (int i = 0; i <= lua_script_p; i++)
-    if (lua_script_stack[i] == slot) lua_script_killed[i] = true;
+    if (lua_script_stack[i].slot == slot) lua_script_stack[i].killed = true;
   lua_State* state = luaVM;
   StackGuard guard(state);
   lua_pushcfunction(state, release_entries);
@@ -464,6 +553,7 @@ void pluxlua_initialize(script_engine* engine) {
     std::abort();
   }
   luaVM = owned_vm.get();
+  hook_every(luaVM, INSTRUCTIONS_PER_HOOK_CALL);
   luaL_openlibs(luaVM);
   withhold_commands(luaVM);
   protect_string_metatable(luaVM);

@@ -2,7 +2,8 @@
 // game world (graphics on the dummy driver, a hand-moved clock, the game
 // started, frames stepped by hand) with the real Lua engine and the staged
 // "init.lua" in front of PluxC, Lua scripts written into its base game, and
-// a `plux.note` that records what a script hands it.
+// a `plux.note`, called as the game's own functions are, that records what a
+// script hands it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ class LuaGameWorld : public script_game::ScriptGameWorld {
     EXPECT_NE(luaVM, nullptr);
     if (luaVM != nullptr) {
       lua_getglobal(luaVM, "plux");
-      lua_pushcfunction(luaVM, note);
+      pluxlua_push_game_function(luaVM, note);
       lua_setfield(luaVM, -2, "note");
       lua_pop(luaVM, 1);
     }

@@ -1,8 +1,8 @@
 // Waiting in Lua: the yield table arms what wakes the calling script and the
 // start-up script suspends it until then (timers, texts, buttons, pictures,
 // fades, moves and the choice menu); calls with nothing to wait for let the
-// script go on at once. Also the choice menu table and the engine table's
-// script lookup.
+// script go on at once; a script that never gives control back is stopped.
+// Also the choice menu table and the engine table's script lookup.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -305,6 +305,103 @@ TEST(LuaChoiceMenu, LongTextsAreCutAndTheMenuHoldsTwentyOptions) {
   EXPECT_EQ(game_choice.last, 21);
   EXPECT_EQ(std::string(game_choice.line[20]).size(), 100u);
   EXPECT_TRUE(log.contains("the menu holds 20 options")) << log.text();
+}
+
+// ---- Scripts that never give control back ----
+
+// The error line of a script stopped at LINE of NAME.
+std::string runaway_line(const std::string& name, int line) {
+  return "❗ [Lua] " + name + ".lua:" + n(line) +
+         ": ran 100000000 instructions without yielding, script stopped as a runaway";
+}
+
+// A script that runs on without giving control back to the engine (its own
+// coroutines' yields and pcalls included) is stopped with an error naming
+// its line, its slot is killed, and the frames and other scripts go on.
+TEST(LuaRunaway, AScriptThatNeverGivesControlBackIsStopped) {
+  struct Case {
+    const char* how;
+    std::string body;  // the main of "spin", whose first line is line 2
+    int stopped_line;
+    const char* report;
+    Notes noted;  // before it ran away
+  };
+  const char* in_main = "Error while executing lua function main() in script spin.lua:";
+  const Case cases[] = {
+      {"a loop in main", "plux.note('spin')\nwhile true do end", 3, in_main, {"spin"}},
+      {"a loop after a wait", "yield.wait(1)\nplux.note('spin')\nrepeat until false", 4,
+       "Error while resuming script spin.lua:", {"spin"}},
+      {"a coroutine of its own", "local co = coroutine.create(function()\n  while true do end\nend)\n"
+                                 "plux.note('spin', coroutine.resume(co))",
+       3, in_main, {}},
+      {"a wrapped coroutine of its own", "coroutine.wrap(function()\n  repeat until false\nend)()", 3, in_main, {}},
+      {"a coroutine yielding to its script",
+       "local next = coroutine.wrap(function() while true do coroutine.yield() end end)\n"
+       "while true do\n  next()\n  for i = 1, 1000 do end\nend",
+       5, in_main, {}},
+      {"a loop in a pcall, in a loop", "while true do\n  pcall(function() while true do end end)\nend", 3, in_main, {}},
+      {"a loop in xpcall, in a loop",
+       "local function spin() while true do end end\nwhile true do\n  xpcall(spin, tostring)\n  plux.note('spin')\nend",
+       2, in_main, {}},
+      {"short scripts run in a loop",
+       "local short = plux.spawn('short')\nwhile true do plux.run_script_by_number(short, 'main') end", 3, in_main, {}},
+  };
+  LuaGameWorld world;
+  harness::write_file(world.base() / "story" / "short.lua", "function main() for i = 1, 100000 do end end\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    notes().clear();
+    LogCapture log;
+    const int other = world.run("other", "yield.wait(100)\nplux.note('other goes on')");
+    const int spinner = world.run("spin", c.body);
+    LuaGameWorld::frames(3);
+    EXPECT_TRUE(log.contains(runaway_line("spin", c.stopped_line))) << log.text().substr(0, 2000);
+    EXPECT_TRUE(log.contains(c.report)) << log.text().substr(0, 2000);
+    EXPECT_EQ(scripting_slot(spinner), nullptr) << "the runaway's slot is killed";
+    EXPECT_EQ(notes(), c.noted) << "it did nothing after it was stopped";
+    notes().clear();
+    LuaGameWorld::frames(20);
+    EXPECT_EQ(notes(), Notes{"other goes on"});
+    scripting_kill_script(other);
+  }
+}
+
+TEST(LuaRunaway, ARunawayAtTheTopLevelFailsItsLoad) {
+  LuaGameWorld world;
+  LogCapture log;
+  harness::write_file(world.base() / "story" / "spin.lua", "local n = 0\nwhile true do n = n + 1 end\n");
+  EXPECT_EQ(scripting_load_script("spin", 0, 1), 0);
+  EXPECT_TRUE(log.contains(runaway_line("spin", 2))) << log.text();
+  EXPECT_TRUE(log.contains("Error while executing lua script spin.lua:")) << log.text();
+  EXPECT_EQ(scripting_slot(1), nullptr);
+}
+
+// The caller of a runaway goes on: the work the stopped script did is not
+// counted against it.
+TEST(LuaRunaway, TheCallerOfARunawayGoesOn) {
+  LuaGameWorld world;
+  LogCapture log(SDL_LOG_PRIORITY_ERROR);
+  harness::write_file(world.base() / "story" / "spin.lua", "function main()\n  while true do end\nend\n");
+  const int caller = world.run("caller",
+                               "for i = 1, 2 do\n  plux.note(plux.spawn('spin') > 0)\nend\n"
+                               "yield.wait(1)\nplux.note('caller goes on')");
+  EXPECT_EQ(notes(), (Notes{"true", "true"}));
+  EXPECT_TRUE(log.contains(runaway_line("spin", 2))) << log.text().substr(0, 2000);
+  LuaGameWorld::frames(3);
+  EXPECT_EQ(notes().back(), "caller goes on");
+  EXPECT_FALSE(log.contains("caller.lua")) << log.text().substr(0, 2000);
+  EXPECT_NE(scripting_slot(caller), nullptr);
+}
+
+// Only work without a yield counts: a script that gives control back every
+// round runs as long as it likes.
+TEST(LuaRunaway, AScriptThatYieldsEveryRoundIsNeverStopped) {
+  LuaGameWorld world;
+  LogCapture log(SDL_LOG_PRIORITY_ERROR);
+  world.run("patient", "for round = 1, 40 do\n  for i = 1, 4000000 do end\n  yield.wait(1)\nend\nplux.note('done')");
+  LuaGameWorld::frames(200);
+  EXPECT_EQ(notes(), Notes{"done"});
+  EXPECT_FALSE(log.contains("runaway")) << log.text();
 }
 
 // ---- The engine table ----
