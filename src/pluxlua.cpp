@@ -174,9 +174,7 @@ static void hook_every(lua_State* state, int instructions) {
   lua_sethook(state, count_instructions, LUA_MASKCOUNT, instructions);
 }
 
-static bool out_of_budget(const ScriptCallRecord& call) {
-  return call.instructions > MAX_INSTRUCTIONS_WITHOUT_YIELD;
-}
+static bool out_of_budget(const ScriptCallRecord& call) { return call.instructions > MAX_INSTRUCTIONS_WITHOUT_YIELD; }
 
 // Stops CALL as a runaway: raises its error from the script's level WHERE
 // ("Sl", null when none is known), named after the place first stopped at.

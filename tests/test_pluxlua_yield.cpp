@@ -329,22 +329,35 @@ TEST(LuaRunaway, AScriptThatNeverGivesControlBackIsStopped) {
   const char* in_main = "Error while executing lua function main() in script spin.lua:";
   const Case cases[] = {
       {"a loop in main", "plux.note('spin')\nwhile true do end", 3, in_main, {"spin"}},
-      {"a loop after a wait", "yield.wait(1)\nplux.note('spin')\nrepeat until false", 4,
-       "Error while resuming script spin.lua:", {"spin"}},
-      {"a coroutine of its own", "local co = coroutine.create(function()\n  while true do end\nend)\n"
-                                 "plux.note('spin', coroutine.resume(co))",
-       3, in_main, {}},
+      {"a loop after a wait",
+       "yield.wait(1)\nplux.note('spin')\nrepeat until false",
+       4,
+       "Error while resuming script spin.lua:",
+       {"spin"}},
+      {"a coroutine of its own",
+       "local co = coroutine.create(function()\n  while true do end\nend)\n"
+       "plux.note('spin', coroutine.resume(co))",
+       3,
+       in_main,
+       {}},
       {"a wrapped coroutine of its own", "coroutine.wrap(function()\n  repeat until false\nend)()", 3, in_main, {}},
       {"a coroutine yielding to its script",
        "local next = coroutine.wrap(function() while true do coroutine.yield() end end)\n"
        "while true do\n  next()\n  for i = 1, 1000 do end\nend",
-       5, in_main, {}},
+       5,
+       in_main,
+       {}},
       {"a loop in a pcall, in a loop", "while true do\n  pcall(function() while true do end end)\nend", 3, in_main, {}},
       {"a loop in xpcall, in a loop",
        "local function spin() while true do end end\nwhile true do\n  xpcall(spin, tostring)\n  plux.note('spin')\nend",
-       2, in_main, {}},
+       2,
+       in_main,
+       {}},
       {"short scripts run in a loop",
-       "local short = plux.spawn('short')\nwhile true do plux.run_script_by_number(short, 'main') end", 3, in_main, {}},
+       "local short = plux.spawn('short')\nwhile true do plux.run_script_by_number(short, 'main') end",
+       3,
+       in_main,
+       {}},
   };
   LuaGameWorld world;
   harness::write_file(world.base() / "story" / "short.lua", "function main() for i = 1, 100000 do end end\n");
