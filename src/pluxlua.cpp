@@ -179,7 +179,7 @@ static bool out_of_budget(const ScriptCallRecord& call) { return call.instructio
 // Stops CALL as a runaway: raises its error from the script's level WHERE
 // ("Sl", null when none is known), named after the place first stopped at.
 // From now on every instruction of this thread raises it again, so neither
-// a pcall of the script nor its message handler lets it go on.
+// a pcall nor a coroutine of the script lets it go on.
 static int raise_runaway(lua_State* state, ScriptCallRecord& call, const lua_Debug* where) {
   hook_every(state, 1);
   if (call.stopped_at.empty())
