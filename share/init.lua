@@ -11,9 +11,11 @@ script = {}
 routine = {}
 
 -- What the engine hands this file alone: the loaders that confine and open
--- script files, and the property names of each kind of object.
+-- script files, whether the running script was stopped as a runaway, and the
+-- property names of each kind of object.
 local private = ...
 local load_file, load_story_file = private.load_file, private.load_story_file
+local runaway_stopped = private.runaway_stopped
 local property_names = private.properties
 
 -- Every library function used below is taken now, before any script runs:
@@ -22,7 +24,7 @@ local G = _G
 local coroutine_create, coroutine_resume = coroutine.create, coroutine.resume
 local coroutine_status, coroutine_yield = coroutine.status, coroutine.yield
 local coroutine_isyieldable = coroutine.isyieldable
-local error, ipairs, load, next, pcall = error, ipairs, load, next, pcall
+local error, ipairs, load, next, pcall, xpcall = error, ipairs, load, next, pcall, xpcall
 local rawget, rawset, setmetatable, tostring, type = rawget, rawset, setmetatable, tostring, type
 local string_match, string_sub = string.match, string.sub
 local table_pack, table_unpack = table.pack, table.unpack
@@ -226,12 +228,24 @@ local function library_view(name, library, names)
   return read_only(name, function() return copy end, plain_entry)
 end
 
+-- The message handler of an error that stops a runaway runs with the
+-- instruction count off, so a script's handler that loops could never be
+-- stopped: once the call is stopped the handler is left out and the error
+-- goes on as it is.
+local function guarded_xpcall(f, handler, ...)
+  if type(handler) ~= "function" then return xpcall(f, handler, ...) end
+  return xpcall(f, function(message)
+    if runaway_stopped() then return message end
+    return handler(message)
+  end, ...)
+end
+
 -- What every script sees besides its own globals.
 local shared = {
   assert = assert, error = error, getmetatable = getmetatable, ipairs = ipairs, next = next, pairs = pairs,
   pcall = pcall, print = print, rawequal = rawequal, rawget = rawget, rawlen = rawlen, rawset = guarded_rawset,
   select = select, setmetatable = setmetatable, tonumber = tonumber, tostring = tostring, type = type,
-  xpcall = xpcall, _VERSION = _VERSION,
+  xpcall = guarded_xpcall, _VERSION = _VERSION,
   coroutine = library_view("coroutine", coroutine), math = library_view("math", math),
   string = library_view("string", string), table = library_view("table", table), utf8 = library_view("utf8", utf8),
   os = library_view("os", os, { "clock", "date", "difftime", "time" }),

@@ -498,10 +498,19 @@ static void protect_string_metatable(lua_State* state) {
   lua_pop(state, 2);
 }
 
+// runaway_stopped(): whether the running script's call was stopped as a
+// runaway, for the message handlers of the start-up script's `xpcall`.
+static int runaway_stopped(lua_State* state) {
+  lua_pushboolean(state, lua_script_p >= 0 && out_of_budget(lua_script_stack[lua_script_p]));
+  return 1;
+}
+
 // What "init.lua" alone receives, as its chunk's argument: the script file
-// loaders and the property names of the objects.
+// loaders, the runaway test and the property names of the objects.
 static void push_init_argument(lua_State* state) {
-  lua_createtable(state, 0, 3);
+  lua_createtable(state, 0, 4);
+  lua_pushcfunction(state, runaway_stopped);
+  lua_setfield(state, -2, "runaway_stopped");
   pluxlua_push_game_function(state, load_file);
   lua_setfield(state, -2, "load_file");
   pluxlua_push_game_function(state, load_story_file);

@@ -353,6 +353,12 @@ TEST(LuaRunaway, AScriptThatNeverGivesControlBackIsStopped) {
        2,
        in_main,
        {}},
+      // The handler of an error the guard raises runs without the count.
+      {"a loop in xpcall whose handler loops too",
+       "local function spin() while true do end end\nwhile true do\n  xpcall(spin, spin)\nend",
+       2,
+       in_main,
+       {}},
       {"short scripts run in a loop",
        "local short = plux.spawn('short')\nwhile true do plux.run_script_by_number(short, 'main') end",
        3,
