@@ -312,13 +312,21 @@ static std::string png_refusal(std::span<const uint8_t> head, uint64_t size) {
   return size_refusal(w, h);
 }
 
-// The verdict on a picture whose first bytes are `head`, of `size` bytes in all.
-static GateVerdict gate_picture(std::span<const uint8_t> head, uint64_t size) {
+// The verdict on a picture whose first bytes are `start`, of `size` bytes in all.
+static GateVerdict gate_picture(std::span<const uint8_t> start, uint64_t size) {
+  std::span<const uint8_t> head = start.first(std::min(start.size(), GATE_HEAD_SIZE));
   if (head.size() >= 2 && head[0] == 'B' && head[1] == 'M') return {PictureKind::bmp, bmp_refusal(head, size)};
   if (head.size() >= PNG_SIGNATURE.size() && std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), head.begin()))
     return {PictureKind::png, png_refusal(head, size)};
   // SDL_image's own words for a picture it does not know.
   return {PictureKind::bmp, "Unsupported image format"};
+}
+
+// True when the gate refused the picture; its reason is then SDL's error.
+static bool refused(const GateVerdict& verdict) {
+  if (verdict.refusal.empty()) return false;
+  SDL_SetError("%s", verdict.refusal.c_str());
+  return true;
 }
 
 // SDL_image's decoder of the kind the gate recognised; `rw` stays open.
@@ -361,11 +369,8 @@ SDL_Surface* ImageLoader::decode(FILE* in) {
   // One read of the head serves the gate and the own reader.
   std::array<uint8_t, HEAD_SIZE> head_bytes;
   std::span<const uint8_t> head = read_head(*here, head_bytes);
-  GateVerdict verdict = gate_picture(head.first(std::min(head.size(), GATE_HEAD_SIZE)), here->size);
-  if (!verdict.refusal.empty()) {
-    SDL_SetError("%s", verdict.refusal.c_str());
-    return nullptr;
-  }
+  GateVerdict verdict = gate_picture(head, here->size);
+  if (refused(verdict)) return nullptr;
   if (verdict.kind == PictureKind::bmp)
     if (SDL_Surface* image = bmp_read_opened(*here, head)) return image;
   SDL_RWops* rw = SDL_RWFromFP(file.release(), SDL_TRUE);
@@ -379,11 +384,8 @@ SDL_Surface* ImageLoader::decode(FILE* in) {
 }
 
 SDL_Surface* ImageLoader::decode(std::span<const uint8_t> bytes) {
-  GateVerdict verdict = gate_picture(bytes.first(std::min(bytes.size(), GATE_HEAD_SIZE)), bytes.size());
-  if (!verdict.refusal.empty()) {
-    SDL_SetError("%s", verdict.refusal.c_str());
-    return nullptr;
-  }
+  GateVerdict verdict = gate_picture(bytes, bytes.size());
+  if (refused(verdict)) return nullptr;
   if (verdict.kind == PictureKind::bmp)
     if (SDL_Surface* image = bmp_read_memory(bytes)) return image;
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
