@@ -51,7 +51,7 @@ void BgTilesetsManager::loadSlot(int slot, std::string_view relpath) {
 static std::string default_tileset_name(int h) {
   char name[32];
   std::snprintf(name, sizeof name, "tiles/Ts%s%d.PNG", h <= 9 ? "0" : "", h);
-  if (exist(paths_questletfile(name).c_str())) return name;
+  if (!paths_questletfile_existing(name).empty()) return name;
   std::snprintf(name, sizeof name, "tiles/Ts%s%d.BMP", h <= 9 ? "0" : "", h);
   return name;
 }

@@ -38,23 +38,21 @@ void bgm_tick() {
   if (music_finished.exchange(false) && music_data != nullptr && !Mix_PlayingMusic()) free_track();
 }
 
-static std::string existing(std::string path) { return !path.empty() && exist(path.c_str()) ? path : std::string(); }
-
 // The file to play for `name`: a MIDI name prefers a recorded version of the
 // piece (Ogg, or MP3 in the Questlet only), the Questlet before the base game.
 static std::string find_music(const std::string& name) {
   const std::string file = "sound/" + name;
   const bool midi = name.size() >= 4 && compare(std::string_view(name).substr(name.size() - 4), ".mid");
   if (!midi) {
-    if (auto p = existing(paths_questletfile(file)); !p.empty()) return p;
-    return existing(paths_fallbackfile(file));
+    if (auto p = paths_questletfile_existing(file); !p.empty()) return p;
+    return paths_fallbackfile_existing(file);
   }
   const std::string base = file.substr(0, file.size() - 4);
   for (const std::string& candidate : {base + ".ogg", base + ".mp3", file}) {
-    if (auto p = existing(paths_questletfile(candidate)); !p.empty()) return p;
+    if (auto p = paths_questletfile_existing(candidate); !p.empty()) return p;
   }
   for (const std::string& candidate : {base + ".ogg", file}) {
-    if (auto p = existing(paths_fallbackfile(candidate)); !p.empty()) return p;
+    if (auto p = paths_fallbackfile_existing(candidate); !p.empty()) return p;
   }
   return {};
 }

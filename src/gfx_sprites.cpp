@@ -211,9 +211,9 @@ class FrameDirectory {
     if (fd < 0) {
       // A directory that can be searched but not listed still serves files.
       std::string exact = path_.back() == '/' ? path_ + name : path_ + "/" + name;
-      std::string spelled = ciconvert(path_, name);
-      if (fd_ >= 0 && spelled == exact) return nullptr;
-      fd = open(spelled.c_str(), O_RDONLY | O_CLOEXEC);
+      std::optional<std::string> spelled = ciconvert_existing(path_, name);
+      if (!spelled || (fd_ >= 0 && *spelled == exact)) return nullptr;
+      fd = open(spelled->c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) return nullptr;
     }
     FILE* in = fdopen(fd, "rb");
@@ -398,11 +398,11 @@ void load_sprites(const sprites_load_request& r) {
   // base game's archive, its loose frames, the first that exists.
   std::string relative = pdirname(r.prefix) + "/dir.ff";
   std::string stem = std::string(r.prefix) + "01";
-  if (std::string archive = paths_questletfile(relative); exist(archive.c_str()))
+  if (std::string archive = paths_questletfile_existing(relative); !archive.empty())
     return load_sprite_pak(r, relative, archive);
-  if (exist(paths_questletfile(stem + ".PNG").c_str()) || exist(paths_questletfile(stem + ".BMP").c_str()))
+  if (!paths_questletfile_existing(stem + ".PNG").empty() || !paths_questletfile_existing(stem + ".BMP").empty())
     return load_loose(r, true);
-  if (std::string archive = paths_fallbackfile(relative); exist(archive.c_str()))
+  if (std::string archive = paths_fallbackfile_existing(relative); !archive.empty())
     return load_sprite_pak(r, relative, archive);
   load_loose(r, false);
 }

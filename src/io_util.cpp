@@ -21,6 +21,7 @@
 #include <ctime>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -127,14 +128,16 @@ std::string fold_case(std::string_view name) {
   return folded;
 }
 
-// One directory's entries by folded name; the first spelling in byte order
-// wins when several fold alike.
+// One directory's entries, as spelt and by folded name; the first spelling
+// in byte order wins when several fold alike.
 struct Listing {
   timespec mtime{};
   ino_t inode = 0;
   // Directory timestamps are coarse: a listing taken within the same tick as
-  // the last change may miss a later entry, so a miss re-reads it.
+  // the last change may miss a later entry, so a miss re-reads it. A settled
+  // listing is exact for as long as the directory's time stays the same.
   bool settled = false;
+  std::unordered_set<std::string> names;
   std::unordered_map<std::string, std::string> by_folded;
 };
 
@@ -153,6 +156,7 @@ bool read_listing(const std::string& dir, const struct stat& st, Listing& listin
   }
   closedir(handle);
   std::sort(names.begin(), names.end());
+  listing.names = {names.begin(), names.end()};
   listing.by_folded.clear();
   for (std::string& name : names) listing.by_folded.try_emplace(fold_case(name), std::move(name));
   listing.mtime = st.st_mtim;
@@ -194,15 +198,40 @@ std::optional<std::string> match_in(const std::string& dir, std::string_view com
   return found->second;
 }
 
+// The spelling of `component` by the cached listing of `dir`, when that
+// listing is settled and `dir` has not changed since: an empty string for a
+// name it does not hold, nullopt when the listing cannot answer. `known` is
+// the status of `dir` when the caller has just taken it. Caller holds the
+// cache mutex.
+std::optional<std::string> settled_match(const std::string& dir, std::string_view component,
+                                         const std::optional<struct stat>& known) {
+  auto it = cache.find(dir);
+  if (it == cache.end() || !it->second.settled) return std::nullopt;
+  struct stat st;
+  if (known)
+    st = *known;
+  else if (stat(dir.c_str(), &st) != 0)
+    return std::nullopt;
+  const Listing& listing = it->second;
+  if (!same_time(listing.mtime, st.st_mtim) || listing.inode != st.st_ino) return std::nullopt;
+  std::string spelt(component);
+  if (listing.names.contains(spelt)) return spelt;
+  auto found = listing.by_folded.find(fold_case(component));
+  return found == listing.by_folded.end() ? std::string() : found->second;
+}
+
 std::string cache_key(std::string_view dir) {
   std::string key(dir);
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   return key.empty() ? "." : key;
 }
 
-}  // namespace
+struct Resolution {
+  std::string path;
+  bool found = true;  // every component of the file exists
+};
 
-std::string ciconvert(std::string_view dir, std::string_view file) {
+Resolution resolve(std::string_view dir, std::string_view file) {
   std::string path(dir);
   std::size_t pos = 0;
   bool resolving = true;
@@ -222,6 +251,18 @@ std::string ciconvert(std::string_view dir, std::string_view file) {
     if (!resolving) continue;
     struct stat st;
     std::optional<struct stat> known = std::exchange(parent_status, std::nullopt);
+    // The last name needs no status of its own: a settled listing of its
+    // directory answers for it, missing names included.
+    if (pos >= file.size()) {
+      std::lock_guard lock(cache_mutex);
+      if (std::optional<std::string> spelling = settled_match(parent, component, known)) {
+        if (spelling->empty())
+          resolving = false;
+        else
+          path.replace(component_start, std::string::npos, *spelling);
+        continue;
+      }
+    }
     if (lstat(path.c_str(), &st) == 0) {  // the exact spelling exists
       if (S_ISDIR(st.st_mode)) parent_status = st;
       continue;
@@ -236,7 +277,17 @@ std::string ciconvert(std::string_view dir, std::string_view file) {
       resolving = false;
     }
   }
-  return path;
+  return {std::move(path), resolving};
+}
+
+}  // namespace
+
+std::string ciconvert(std::string_view dir, std::string_view file) { return resolve(dir, file).path; }
+
+std::optional<std::string> ciconvert_existing(std::string_view dir, std::string_view file) {
+  Resolution resolution = resolve(dir, file);
+  if (!resolution.found) return std::nullopt;
+  return std::move(resolution.path);
 }
 
 void ciconvert_invalidate(std::string_view path) {

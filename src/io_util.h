@@ -75,6 +75,8 @@ std::optional<std::string> io_confine_relative(std::string_view file);
 // `file` matches exactly, else case-insensitively (first in byte order);
 // unmatched components keep their spelling. `file` must be confined already.
 std::string ciconvert(std::string_view dir, std::string_view file);
+// The same path when every component of it exists, else nullopt.
+std::optional<std::string> ciconvert_existing(std::string_view dir, std::string_view file);
 // Forgets cached listings of the directory holding `path` (after a write).
 void ciconvert_invalidate(std::string_view path);
 

@@ -138,16 +138,30 @@ std::string printable(std::string_view file) {
   return shown;
 }
 
-std::string file_in(const char* dir, std::string_view file) {
-  if (dir == nullptr) return {};
+// `file` confined, or nullopt once its refusal is logged.
+std::optional<std::string> confined_name(std::string_view file) {
   std::optional<std::string> confined = io_confine_relative(file);
-  if (!confined) {
+  if (!confined)
     SDL_LogError(SDL_LOG_CATEGORY_APPLICATION,
                  "Refused file name '%s': absolute, '..' or NUL-bearing names are not allowed",
                  printable(file).c_str());
-    return {};
-  }
-  return ciconvert(dir, *confined);
+  return confined;
+}
+
+std::string file_in(const char* dir, std::string_view file) {
+  if (dir == nullptr) return {};
+  std::optional<std::string> confined = confined_name(file);
+  return confined ? ciconvert(dir, *confined) : std::string();
+}
+
+// The resolved path when a file of that name can be opened in `dir`, else "".
+// A name the directory listings do not hold costs no open.
+std::string existing_file_in(const char* dir, std::string_view file) {
+  if (dir == nullptr) return {};
+  std::optional<std::string> confined = confined_name(file);
+  if (!confined) return {};
+  std::optional<std::string> path = ciconvert_existing(dir, *confined);
+  return path && exist(path->c_str()) ? *path : std::string();
 }
 
 // A failed open leaves its reason in SDL's error text, where loaders that
@@ -209,6 +223,12 @@ const char* paths_getuserappdir() { return held(&Directories::userappdir); }
 std::string paths_pkgdatafile(std::string_view file) { return file_in(paths_getpkgdatadir(), file); }
 std::string paths_questletfile(std::string_view file) { return file_in(paths_getquestletdir(), file); }
 std::string paths_fallbackfile(std::string_view file) { return file_in(paths_getfallbackdir(), file); }
+std::string paths_questletfile_existing(std::string_view file) {
+  return existing_file_in(paths_getquestletdir(), file);
+}
+std::string paths_fallbackfile_existing(std::string_view file) {
+  return existing_file_in(paths_getfallbackdir(), file);
+}
 
 FILE* paths_pkgdatafile_fopen(std::string_view file, const char* mode) {
   return open_in(paths_getpkgdatadir(), file, mode);

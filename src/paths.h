@@ -22,6 +22,10 @@ const char* paths_getuserappdir();
 std::string paths_pkgdatafile(std::string_view file);
 std::string paths_questletfile(std::string_view file);
 std::string paths_fallbackfile(std::string_view file);
+// The same path when a file (not a directory) of that name can be opened
+// there, else "" (refused names logged as above).
+std::string paths_questletfile_existing(std::string_view file);
+std::string paths_fallbackfile_existing(std::string_view file);
 
 FILE* paths_pkgdatafile_fopen(std::string_view file, const char* mode);
 FILE* paths_questletfile_fopen(std::string_view file, const char* mode);

@@ -312,10 +312,10 @@ int CreateBufferFromWaveFile(const char* filename, int index) {
   }
   if (!engine_ready() || filename == nullptr) return 1;
   const std::string name = std::string("sound/") + filename;
-  const std::string fallback = paths_fallbackfile(name);
-  const std::string questlet = paths_questletfile(name);
+  const std::string fallback = paths_fallbackfile_existing(name);
+  const std::string questlet = paths_questletfile_existing(name);
   for (const std::string* path : {&fallback, &questlet}) {
-    if (path->empty() || !exist(path->c_str())) continue;
+    if (path->empty()) continue;
     if (path == &questlet && questlet == fallback) continue;
     if (auto sound = load_sound(*path)) replace_slot(index, std::move(sound));
   }
@@ -443,9 +443,9 @@ int playsfx(const char* filename, int speed, int pan) {
 
 int playsfx_data(const char* name, int speed, int pan) {
   if (name == nullptr || !engine_ready()) return 0;
-  std::string path = paths_questletfile(name);
-  if (path.empty() || !exist(path.c_str())) path = paths_fallbackfile(name);
-  if (path.empty() || !exist(path.c_str())) return 0;
+  std::string path = paths_questletfile_existing(name);
+  if (path.empty()) path = paths_fallbackfile_existing(name);
+  if (path.empty()) return 0;
   return play_one_shot(path, speed, pan);
 }
 

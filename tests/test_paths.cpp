@@ -348,6 +348,16 @@ class CaseLookup : public Paths {
     write_file(work_ / "plux" / "Story" / "exact.c", "e");
     ASSERT_TRUE(paths_init("quoddle", work_.str().c_str(), nullptr));
   }
+  // Dates every directory of the base game long ago, so that the listings
+  // read from now on are settled and answer for the names they hold.
+  void settle_directories() {
+    struct timespec long_ago[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 100, 0}};
+    std::vector<fs::path> directories{base_};
+    for (const auto& entry : fs::recursive_directory_iterator(base_))
+      if (entry.is_directory()) directories.push_back(entry.path());
+    for (const fs::path& directory : directories)
+      ASSERT_EQ(utimensat(AT_FDCWD, directory.c_str(), long_ago, 0), 0) << directory;
+  }
   std::string base_;
 };
 
@@ -356,7 +366,10 @@ TEST_F(CaseLookup, ComponentsMatchIgnoringCase) {
     const char* file;
     const char* expected;  // below the base game
   };
-  const Case cases[] = {
+  for (bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "settled listings" : "fresh listings");
+    if (settled) settle_directories();
+    const Case cases[] = {
       {"graphics/WALK-01.bmp", "graphics/WALK-01.bmp"},  // the exact "graphics" exists beside "Graphics"
       {"GRAPHICS/walk-01.bmp", "Graphics/Walk-01.BMP"},
       {"story/main.C", "Story/Main.c"},
@@ -367,15 +380,45 @@ TEST_F(CaseLookup, ComponentsMatchIgnoringCase) {
       {"story/exact.c", "Story/exact.c"},
       {"story/New.c", "Story/New.c"},  // unmatched names keep their spelling
       {"NoDir/Sub/File.c", "NoDir/Sub/File.c"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(paths_fallbackfile(c.file), base_ + "/" + c.expected) << c.file;
-  EXPECT_EQ(paths_questletfile("STORY/MAIN.C"), base_ + "/Story/Main.c");
-  FILE* f = paths_fallbackfile_fopen("STORY/main.c", "rb");
-  ASSERT_NE(f, nullptr);
-  EXPECT_EQ(std::fgetc(f), 'm');
-  std::fclose(f);
-  EXPECT_EQ(exist(paths_fallbackfile("graphics/walk-01.bmp").c_str()), 0)
-      << "the exact directory 'graphics' is taken, and it has no such file";
+    };
+    for (const Case& c : cases) EXPECT_EQ(paths_fallbackfile(c.file), base_ + "/" + c.expected) << c.file;
+    EXPECT_EQ(paths_questletfile("STORY/MAIN.C"), base_ + "/Story/Main.c");
+    FILE* f = paths_fallbackfile_fopen("STORY/main.c", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(std::fgetc(f), 'm');
+    std::fclose(f);
+    EXPECT_EQ(exist(paths_fallbackfile("graphics/walk-01.bmp").c_str()), 0)
+        << "the exact directory 'graphics' is taken, and it has no such file";
+  }
+}
+
+TEST_F(CaseLookup, ExistingFilesAreThoseThatCanBeOpened) {
+  fs::create_directories(work_ / "plux" / "Story" / "Sub");
+  for (bool settled : {false, true}) {
+    SCOPED_TRACE(settled ? "settled listings" : "fresh listings");
+    if (settled) settle_directories();
+    EXPECT_EQ(paths_fallbackfile_existing("story/main.C"), base_ + "/Story/Main.c");
+    EXPECT_EQ(paths_questletfile_existing("story/intro.C"), base_ + "/Story/intro.C");
+    EXPECT_EQ(paths_fallbackfile_existing("story/none.c"), "");
+    EXPECT_EQ(paths_fallbackfile_existing("NoDir/main.c"), "");
+    EXPECT_EQ(paths_fallbackfile_existing("story/SUB"), "") << "a directory is no file";
+    EXPECT_EQ(ciconvert_existing(base_, "STORY/sub"), base_ + "/Story/Sub");
+    EXPECT_EQ(ciconvert_existing(base_, "story/none.c"), std::nullopt);
+  }
+  harness::LogCapture log;
+  EXPECT_EQ(paths_fallbackfile_existing("../story/main.c"), "");
+  EXPECT_TRUE(log.contains("Refused file name '../story/main.c'")) << log.text();
+}
+
+TEST_F(CaseLookup, ASettledListingFollowsFilesComingAndGoing) {
+  settle_directories();
+  ASSERT_EQ(paths_fallbackfile_existing("story/main.c"), base_ + "/Story/Main.c");
+  ASSERT_EQ(paths_fallbackfile_existing("story/later.c"), "");
+  fs::remove(work_ / "plux" / "Story" / "Main.c");
+  write_file(work_ / "plux" / "Story" / "LATER.c", "l");
+  EXPECT_EQ(paths_fallbackfile_existing("story/main.c"), "");
+  EXPECT_EQ(paths_fallbackfile_existing("story/later.c"), base_ + "/Story/LATER.c");
+  EXPECT_EQ(paths_fallbackfile("story/main.c"), base_ + "/Story/main.c");
 }
 
 TEST_F(CaseLookup, FileCreatedAfterTheFirstLookupIsFound) {
