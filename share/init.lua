@@ -240,11 +240,21 @@ local function guarded_xpcall(f, handler, ...)
   end, ...)
 end
 
+-- The collector runs finalizers with the instruction count off, inside
+-- whatever script runs then: one that loops could never be stopped, so no
+-- script's object has one.
+local function guarded_setmetatable(t, meta)
+  if type(meta) == "table" and rawget(meta, "__gc") ~= nil then
+    error("finalizers are not allowed: a metatable with __gc cannot be set", 2)
+  end
+  return setmetatable(t, meta)
+end
+
 -- What every script sees besides its own globals.
 local shared = {
   assert = assert, error = error, getmetatable = getmetatable, ipairs = ipairs, next = next, pairs = pairs,
   pcall = pcall, print = print, rawequal = rawequal, rawget = rawget, rawlen = rawlen, rawset = guarded_rawset,
-  select = select, setmetatable = setmetatable, tonumber = tonumber, tostring = tostring, type = type,
+  select = select, setmetatable = guarded_setmetatable, tonumber = tonumber, tostring = tostring, type = type,
   xpcall = guarded_xpcall, _VERSION = _VERSION,
   coroutine = library_view("coroutine", coroutine), math = library_view("math", math),
   string = library_view("string", string), table = library_view("table", table), utf8 = library_view("utf8", utf8),

@@ -208,24 +208,10 @@ static void count_instructions(lua_State* state, lua_Debug* level_info) {
   raise_runaway(state, *call, level_info);
 }
 
-// Whether a finalizer is among the calling levels: the collector runs it
-// whenever it likes, inside whatever script happens to be running.
-static bool called_from_finalizer(lua_State* state) {
-  lua_Debug level_info;
-  for (int level = 1; lua_getstack(state, level, &level_info); level++) {
-    lua_getinfo(state, "n", &level_info);
-    if (level_info.name != nullptr && std::string_view(level_info.namewhat) == "metamethod" &&
-        std::string_view(level_info.name) == "__gc")
-      return true;
-  }
-  return false;
-}
-
 // Runs the game function in upvalue 1 on the caller's values. Called from
 // here, what it raises carries no place of its own and is given the
 // script's. Only the running script acts on the game: not one killed inside
-// its own call (which may go on running Lua), nor one stopped as a runaway,
-// nor a finalizer, which would act as whichever script it interrupted.
+// its own call (which may go on running Lua), nor one stopped as a runaway.
 static int call_game_function(lua_State* state) {
   if (lua_script_p >= 0 && lua_script_stack[lua_script_p].killed) {
     lua_pushliteral(state, "the script was killed: it can call no game function any more");
@@ -237,10 +223,6 @@ static int call_game_function(lua_State* state) {
     lua_Debug level_info;
     const bool found = find_script_level(state, level_info);
     return raise_runaway(state, lua_script_stack[lua_script_p], found ? &level_info : nullptr);
-  }
-  if (called_from_finalizer(state)) {
-    lua_pushliteral(state, "a finalizer can call no game function");
-    return raise_at_script_level(state);
   }
   lua_pushvalue(state, lua_upvalueindex(1));
   lua_insert(state, 1);

@@ -383,10 +383,24 @@ TEST(LuaEngine, ReportsCutMessagesOfOneHundredCharacters) {
   }
 }
 
+// A value whose collection is recorded as "released".
+int new_marker(lua_State* state) {
+  lua_newuserdatauv(state, 1, 0);
+  lua_newtable(state);
+  lua_pushcfunction(state, [](lua_State*) {
+    calls().emplace_back("released");
+    return 0;
+  });
+  lua_setfield(state, -2, "__gc");
+  lua_setmetatable(state, -2);
+  return 1;
+}
+
 TEST(LuaEngine, AKilledScriptReleasesItsState) {
   LuaWorld world;
+  add_functions("plux", {{"marker", new_marker}});
   const int slot = world.load("doomed",
-                              "local marker = setmetatable({}, {__gc = function() plux.record('released') end})\n"
+                              "local marker = plux.marker()\n"
                               "function main()\n"
                               "  local held = marker\n"
                               "  yield.test_wait(1000)\n"
@@ -495,6 +509,8 @@ TEST(LuaEngine, EscapeRoutesFailWithAMessage) {
       {"a game table's metatable", "setmetatable(object, nil)", "cannot change a protected metatable"},
       {"a sprite object set raw", "rawset(plux.get_sprite(1), 'x', 5)", "tables of the engine cannot be changed"},
       {"a sprite object's metatable", "setmetatable(plux.get_sprite(1), {})", "cannot change a protected metatable"},
+      {"a finalizer that loops", "setmetatable({}, {__gc = function() while true do end end})",
+       "finalizers are not allowed"},
       {"a binary chunk", "assert(load('\\27Lua\\84\\0'))", "attempt to load a binary chunk"},
       {"a dumped function", "string.dump(print)", "attempt to call a nil value (field 'dump')"},
       {"a dumped function through a string", "('').dump(print)", "attempt to call a nil value (field 'dump')"},
@@ -587,25 +603,22 @@ TEST(LuaEngine, AScriptKilledWhileRunningActsNoMore) {
   EXPECT_EQ(calls().back(), "after");
 }
 
-// A finalizer runs when the collector decides, inside whatever script runs
-// then: a killed script's finalizer cannot act as that script.
-TEST(LuaEngine, AFinalizerCannotActAsTheScriptItInterrupts) {
+// Finalizers run with the instruction count off, so none may be set; a
+// __gc added to a metatable once it is set makes no finalizer either.
+TEST(LuaEngine, NoScriptObjectGetsAFinalizer) {
   LuaWorld world;
   add_functions("plux", {{"collect", [](lua_State* state) {
                             lua_gc(state, LUA_GCCOLLECT);
                             return 0;
                           }}});
-  const int doomed = world.load("doomed",
-                                "local marker = setmetatable({}, {__gc = function()\n"
-                                "  plux.record(select(2, pcall(yield.kill_this_task)))\n"
-                                "end})\n"
-                                "function main() end\n");
-  ASSERT_NE(doomed, 0);
-  scripting_kill_script(doomed);
-  const int victim = world.load("victim", "function main() plux.collect() plux.record('victim goes on') end\n");
-  ASSERT_EQ(scripting_run_proc(victim, "main"), 1);
-  EXPECT_EQ(calls(), (Calls{"doomed.lua:2: a finalizer can call no game function", "victim goes on"}));
-  EXPECT_NE(scripting_slot(victim), nullptr) << "the victim was not killed";
+  const int slot = world.load("late",
+                              "local meta = {}\n"
+                              "local kept = setmetatable({}, meta)\n"
+                              "meta.__gc = function() while true do end end\n"
+                              "function main() kept = nil plux.collect() plux.record('goes on') end\n");
+  ASSERT_NE(slot, 0);
+  ASSERT_EQ(scripting_run_proc(slot, "main"), 1);
+  EXPECT_EQ(calls(), Calls{"goes on"});
 }
 
 TEST(LuaEngine, SpriteObjectsGoThroughTheObjectTable) {
