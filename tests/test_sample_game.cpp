@@ -225,6 +225,41 @@ TEST_F(SampleGame, FullScreenPicturesAndTheSecondPalette) {
   }
 }
 
+// Full-screen pictures come from the Questlet directory alone, so each
+// Questlet holds every picture its own scripts copy to the screen.
+TEST_F(SampleGame, EveryPictureAStoryCopiesIsInItsQuestlet) {
+  struct Story {
+    const char* questlet;
+    fs::path scripts;
+    std::vector<std::string> files;
+  };
+  const Story stories[] = {{"plux", story_dir(), sample::story_files()},
+                           {sample::DEMOLET, story_dir() / sample::DEMOLET, sample::demolet_story_files()}};
+  start_graphics();
+  harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
+  int copied = 0;
+  for (const Story& story : stories) {
+    paths_quit();
+    ASSERT_TRUE(paths_init("test", root_.str().c_str(), (root_ / story.questlet).c_str()));
+    for (const std::string& file : story.files) {
+      const std::string text = contents(story.scripts / file);
+      const std::string call = "copy_bmp_to_screen(\"";
+      for (std::size_t at = text.find(call); at != std::string::npos; at = text.find(call, at + 1)) {
+        std::size_t start = at + call.size();
+        std::string name = text.substr(start, text.find('"', start) - start);
+        // A Lua string spells its backslash twice; PluxC takes it as written.
+        if (file.ends_with(".lua"))
+          for (std::size_t slash = name.find("\\\\"); slash != std::string::npos; slash = name.find("\\\\", slash + 1))
+            name.erase(slash, 1);
+        copy_bmp(name.c_str());
+        EXPECT_FALSE(has_error(log)) << story.questlet << " " << file << ": " << name << "\n" << log.text();
+        copied++;
+      }
+    }
+  }
+  EXPECT_GE(copied, 2);
+}
+
 TEST_F(SampleGame, EveryDeclaredSequenceLoadsWithoutError) {
   harness::LogCapture log(SDL_LOG_PRIORITY_WARN);
   load_sequences();
@@ -664,8 +699,8 @@ TEST_F(SampleGame, TheQuestletsPngTilesetTakesThePlaceOfTheBaseGamesBmp) {
   EXPECT_NE(std::memcmp(a->pixels, b->pixels, static_cast<std::size_t>(a->pitch) * a->h), 0);
   for (SDL_Surface* surface : {own, base, a, b}) SDL_FreeSurface(surface);
   EXPECT_EQ(tree(root_ / sample::DEMOLET).count("tiles/Ts05.PNG"), 1u);
-  EXPECT_EQ(tree(root_ / sample::DEMOLET).size(), 4u + sample::demolet_story_files().size())
-      << "plux.ini, plux.dat, map.dat, one tileset and the story: the rest comes from the base game";
+  EXPECT_EQ(tree(root_ / sample::DEMOLET).size(), 5u + sample::demolet_story_files().size())
+      << "plux.ini, plux.dat, map.dat, one tileset, the title and the story: the rest comes from the base game";
 
   paths_quit();
   ASSERT_TRUE(paths_init("test", root_.str().c_str(), (root_ / sample::DEMOLET).c_str()));

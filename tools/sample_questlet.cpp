@@ -1,7 +1,8 @@
 // The Lua Questlet "demolet": "plux.ini" (Lua switched on, then the base
 // game's sequence lines, since a Questlet's own "plux.ini" replaces the base
-// game's) and the PNG tileset. Its map and story are written by the world
-// and game writers; never writes outside the Questlet directory.
+// game's), the PNG tileset and the title picture (full-screen pictures come
+// from the Questlet alone). Its map and story are written by the world and
+// game writers; never writes outside the Questlet directory.
 #include "sample_questlet.h"
 
 #include <string>
@@ -40,6 +41,7 @@ void write_demolet_files(const fs::path& questlet_dir) {
   fs::create_directories(questlet_dir / "tiles");
   fs::create_directories(questlet_dir / "story");
   write_png(questlet_dir / "tiles" / ("Ts0" + std::to_string(DEMOLET_TILESET) + ".PNG"), demolet_tileset().get());
+  write_bmp(questlet_dir / "tiles" / "title.bmp", title_picture().get());
 }
 
 }  // namespace sample
