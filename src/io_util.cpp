@@ -144,7 +144,19 @@ struct Listing {
 std::mutex cache_mutex;
 std::unordered_map<std::string, Listing> cache;
 
-bool same_time(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+// Whether `listing` was read from the directory whose status is `st` as it is now.
+bool still_current(const Listing& listing, const struct stat& st) {
+  return listing.mtime.tv_sec == st.st_mtim.tv_sec && listing.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+         listing.inode == st.st_ino;
+}
+
+// The status of `dir`: `known` when the caller has just taken it, else asked.
+std::optional<struct stat> directory_status(const std::string& dir, const std::optional<struct stat>& known) {
+  if (known) return known;
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0) return std::nullopt;
+  return st;
+}
 
 bool read_listing(const std::string& dir, const struct stat& st, Listing& listing) {
   DIR* handle = opendir(dir.c_str());
@@ -172,15 +184,12 @@ bool read_listing(const std::string& dir, const struct stat& st, Listing& listin
 // cache mutex.
 std::optional<std::string> match_in(const std::string& dir, std::string_view component,
                                     const std::optional<struct stat>& known) {
-  struct stat st;
-  if (known)
-    st = *known;
-  else if (stat(dir.c_str(), &st) != 0)
-    return std::nullopt;
-  if (!S_ISDIR(st.st_mode)) return std::nullopt;
+  std::optional<struct stat> status = directory_status(dir, known);
+  if (!status || !S_ISDIR(status->st_mode)) return std::nullopt;
+  const struct stat& st = *status;
   auto [it, fresh] = cache.try_emplace(dir);
   Listing& listing = it->second;
-  bool reread = fresh || !same_time(listing.mtime, st.st_mtim) || listing.inode != st.st_ino;
+  bool reread = fresh || !still_current(listing, st);
   if (reread && !read_listing(dir, st, listing)) {
     cache.erase(it);
     return std::nullopt;
@@ -207,13 +216,9 @@ std::optional<std::string> settled_match(const std::string& dir, std::string_vie
                                          const std::optional<struct stat>& known) {
   auto it = cache.find(dir);
   if (it == cache.end() || !it->second.settled) return std::nullopt;
-  struct stat st;
-  if (known)
-    st = *known;
-  else if (stat(dir.c_str(), &st) != 0)
-    return std::nullopt;
+  std::optional<struct stat> status = directory_status(dir, known);
   const Listing& listing = it->second;
-  if (!same_time(listing.mtime, st.st_mtim) || listing.inode != st.st_ino) return std::nullopt;
+  if (!status || !still_current(listing, *status)) return std::nullopt;
   std::string spelt(component);
   if (listing.names.contains(spelt)) return spelt;
   auto found = listing.by_folded.find(fold_case(component));
@@ -224,6 +229,13 @@ std::string cache_key(std::string_view dir) {
   std::string key(dir);
   while (key.size() > 1 && key.back() == '/') key.pop_back();
   return key.empty() ? "." : key;
+}
+
+// The directory holding `path`, as the cache keys it. Only "/" separates
+// here: a backslash may be part of a directory's name.
+std::string parent_directory(std::string_view path) {
+  std::size_t cut = path.rfind('/');
+  return cut == std::string_view::npos ? "." : cut == 0 ? "/" : cache_key(path.substr(0, cut));
 }
 
 struct Resolution {
@@ -291,9 +303,7 @@ std::optional<std::string> ciconvert_existing(std::string_view dir, std::string_
 }
 
 void ciconvert_invalidate(std::string_view path) {
-  // Only "/" separates here: a backslash may be part of a directory's name.
-  std::size_t cut = path.rfind('/');
-  std::string key = cut == std::string_view::npos ? "." : cut == 0 ? "/" : cache_key(path.substr(0, cut));
+  std::string key = parent_directory(path);
   std::lock_guard lock(cache_mutex);
   cache.erase(key);
 }
@@ -396,9 +406,8 @@ static std::optional<pid_t> temp_writer(std::string_view tail) {
 // processes (this one included) may still be on their way to a rename.
 static void remove_stale_temps(const std::string& target) {
   std::size_t cut = target.rfind('/');
-  std::string dir = cut == std::string::npos ? "." : cut == 0 ? "/" : target.substr(0, cut);
   std::string prefix = (cut == std::string::npos ? target : target.substr(cut + 1)) + ".tmp-";
-  DIR* listing = opendir(dir.c_str());
+  DIR* listing = opendir(parent_directory(target).c_str());
   if (listing == nullptr) return;
   while (const dirent* entry = readdir(listing)) {
     std::string_view name = entry->d_name;
